@@ -42,16 +42,24 @@ void Log::Error(std::string_view line) {
   if (s.listener) s.listener(line, true);
 }
 
-const std::vector<std::string>& Log::Lines() { return State().lines; }
-const std::vector<std::string>& Log::ErrorLines() { return State().errors; }
+const std::vector<std::string>& Log::Lines() {
+  return State().lines;
+}
+const std::vector<std::string>& Log::ErrorLines() {
+  return State().errors;
+}
 
 void Log::Clear() {
   State().lines.clear();
   State().errors.clear();
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
+void Log::SetEcho(bool echo) {
+  State().echo = echo;
+}
+void Log::SetListener(Listener listener) {
+  State().listener = std::move(listener);
+}
 
 void Fail(std::string_view message) {
   std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());

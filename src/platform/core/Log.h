@@ -28,8 +28,8 @@ class Log {
 // A caller's bug: prints the message (which starts with the function name) and aborts.
 [[noreturn]] void Fail(std::string_view message);
 
-#define KST_ASSERT(cond, message) \
-  do {                            \
+#define KST_ASSERT(cond, message)      \
+  do {                                 \
     if (!(cond)) ::kst::Fail(message); \
   } while (false)
 
