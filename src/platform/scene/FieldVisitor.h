@@ -36,6 +36,14 @@ struct AssetAccess {
   std::function<bool(const std::shared_ptr<Asset>&)> set;  // false: the asset has the wrong kind
 };
 
+// Access to a list of assets without knowing their type.
+struct AssetListAccess {
+  std::function<size_t()> size;
+  std::function<std::shared_ptr<Asset>(size_t)> get;
+  std::function<bool(size_t, const std::shared_ptr<Asset>&)> set;  // false: wrong kind
+  std::function<void(size_t)> resize;
+};
+
 // One description of a component's fields serves the scene files (reading), the state dump
 // (writing), and the copying of node templates (remapping references). Components list their
 // fields in Component::Fields with the Visit helpers below.
@@ -57,6 +65,7 @@ class FieldVisitor {
   virtual void ReferenceList(std::string_view name, const RefListAccess& list,
                              const RefType& type) = 0;
   virtual void AssetField(std::string_view name, const AssetAccess& asset) = 0;
+  virtual void AssetList(std::string_view name, const AssetListAccess& list) = 0;
 };
 
 template <class T>
@@ -107,6 +116,26 @@ void Visit(FieldVisitor& v, std::string_view name, std::shared_ptr<T>& asset) {
                        return true;
                      }};
   v.AssetField(name, access);
+}
+
+template <class T>
+  requires std::is_base_of_v<Asset, T>
+void Visit(FieldVisitor& v, std::string_view name, std::vector<std::shared_ptr<T>>& list) {
+  AssetListAccess access{
+      [&list] { return list.size(); },
+      [&list](size_t i) { return std::static_pointer_cast<Asset>(list[i]); },
+      [&list](size_t i, const std::shared_ptr<Asset>& a) {
+        if (!a) {
+          list[i].reset();
+          return true;
+        }
+        auto typed = std::dynamic_pointer_cast<T>(a);
+        if (!typed) return false;
+        list[i] = std::move(typed);
+        return true;
+      },
+      [&list](size_t n) { list.resize(n); }};
+  v.AssetList(name, access);
 }
 
 }  // namespace kst

@@ -34,6 +34,7 @@ class RemapVisitor final : public FieldVisitor {
     for (size_t i = 0, n = list.size(); i < n; ++i) Remap(list.at(i));
   }
   void AssetField(std::string_view, const AssetAccess&) override {}
+  void AssetList(std::string_view, const AssetListAccess&) override {}
 
  private:
   void Remap(RefBase& ref) {
