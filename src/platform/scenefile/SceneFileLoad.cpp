@@ -71,7 +71,13 @@ SceneFileLoader::Result SceneFileLoad::Run(const std::string& source,
                                            std::optional<std::string_view> text) {
   SceneFileLoader::Result result;
   try {
-    if (ReadDocument(source, text, 0)) {
+    std::optional<std::string> read;
+    if (!text) {
+      read = ReadText(source);
+      if (!read) Error(source, "", "can't read the file");
+      text = read ? std::optional<std::string_view>(*read) : std::nullopt;
+    }
+    if (text && ReadDocument(source, *text, 0)) {
       AttachIncludes();
       MakeAllAssets();
       LinkReferences();
@@ -110,20 +116,11 @@ std::string SceneFileLoad::Relative(const std::string& from, std::string_view pa
   return (std::filesystem::path(from).parent_path() / p).lexically_normal().generic_string();
 }
 
-std::optional<size_t> SceneFileLoad::ReadDocument(const std::string& source,
-                                                  std::optional<std::string_view> text, int depth) {
-  std::optional<std::string> read;
-  if (!text) {
-    read = ReadText(source);
-    if (!read) {
-      Error(source, "", "can't read the file");
-      return std::nullopt;
-    }
-    text = *read;
-  }
+std::optional<size_t> SceneFileLoad::ReadDocument(const std::string& source, std::string_view text,
+                                                  int depth) {
   auto doc = std::make_unique<json>();
   try {
-    *doc = json::parse(text->begin(), text->end(), nullptr, true, /*ignore_comments=*/true);
+    *doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
   } catch (const json::exception& e) {
     Error(source, "", std::string("not valid JSON: ") + e.what());
     return std::nullopt;
@@ -180,7 +177,12 @@ void SceneFileLoad::ReadIncludes(const json& list, const std::string& pointer, s
       Error(source, here, "includes are nested too deeply");
       continue;
     }
-    const auto included = ReadDocument(path, std::nullopt, depth + 1);
+    const auto text = ReadText(path);
+    if (!text) {
+      Error(source, here, "can't read the included file " + path);
+      continue;
+    }
+    const auto included = ReadDocument(path, *text, depth + 1);
     if (!included) continue;
     if (parent.empty()) {
       // Its top nodes join the includer's, as if written there.
@@ -514,42 +516,28 @@ void SceneFileLoad::LinkAssets() {
 // ----- placing -----
 
 std::vector<Node*> SceneFileLoad::Place() {
-  // Everything goes in switched off and is switched on afterwards, so that no component wakes
-  // before every node of the load is in the scene.
-  struct Placed {
-    Node* node;
-    bool active;
-  };
-  std::vector<Placed> placed;
-  std::vector<Node*> tops;
-  auto place = [&](std::unique_ptr<Node> n, Node* parent) {
-    const bool active = n->activeSelf();
-    n->SetActive(false);
-    Node* raw = Node::Place(std::move(n), parent);
-    placed.push_back({raw, active});
-    return raw;
-  };
+  std::vector<Node::Placement> placements;
   FileEntry& root = files_[0];
   for (size_t i = 0; i < root.tops.size(); ++i) {
-    Node* n = place(std::move(root.tops[i]), options_.parent);
-    tops.push_back(n);
-    if (root.persistent[i]) {
-      if (options_.parent) {
-        Error(root.source, "", "\"" + n->name() + "\" can't persist below another node");
-      } else {
-        Engine::Get().MakePersistent(n);
-      }
+    bool persistent = root.persistent[i];
+    if (persistent && options_.parent) {
+      Error(root.source, "", "\"" + root.tops[i]->name() + "\" can't persist below another node");
+      persistent = false;
     }
+    placements.push_back({std::move(root.tops[i]), options_.parent, persistent});
   }
+  const size_t topCount = placements.size();
   root.tops.clear();
   for (Include& inc : includes_) {
     if (!inc.parentInScene) continue;
-    for (auto& top : files_[inc.file].tops) place(std::move(top), inc.parentInScene);
+    for (auto& top : files_[inc.file].tops)
+      placements.push_back({std::move(top), inc.parentInScene});
     files_[inc.file].tops.clear();
   }
-  for (auto& p : placed)
-    if (p.active) p.node->SetActive(true);
-  return tops;
+  std::vector<Node*> placed = Node::PlaceAll(std::move(placements));
+  placed.resize(topCount);
+  placed.erase(std::remove(placed.begin(), placed.end(), nullptr), placed.end());
+  return placed;
 }
 
 }  // namespace kst

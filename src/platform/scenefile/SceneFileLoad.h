@@ -76,8 +76,7 @@ class SceneFileLoad final : JsonFieldReader::Sink {
     size_t scope;
   };
 
-  std::optional<size_t> ReadDocument(const std::string& source,
-                                     std::optional<std::string_view> text, int depth);
+  std::optional<size_t> ReadDocument(const std::string& source, std::string_view text, int depth);
   void ReadIncludes(const nlohmann::json& list, const std::string& pointer, size_t file, int depth);
   void DeclareAssets(const nlohmann::json& list, const std::string& pointer, const Where& where);
   void DeclareTemplates(const nlohmann::json& list, const std::string& pointer, const Where& where);
