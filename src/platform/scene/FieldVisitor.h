@@ -71,7 +71,9 @@ class FieldVisitor {
 template <class T>
 RefType RefTypeOf() {
   if constexpr (std::is_same_v<T, Node>) {
-    return RefType{true, "Node", [](Object* o) { return dynamic_cast<Node*>(o) != nullptr; }};
+    // Cast to T (Node here): a cast to the incomplete Node would be checked where the template
+    // is defined, which clang refuses.
+    return RefType{true, "Node", [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   } else {
     return RefType{false, T::kTypeName, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   }
