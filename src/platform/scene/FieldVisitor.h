@@ -62,7 +62,9 @@ class FieldVisitor {
 template <class T>
 RefType RefTypeOf() {
   if constexpr (std::is_same_v<T, Node>) {
-    return RefType{true, "Node", [](Object* o) { return dynamic_cast<Node*>(o) != nullptr; }};
+    // T (= Node) rather than Node keeps the cast dependent: clang checks non-dependent code
+    // at once and Node is incomplete here.
+    return RefType{true, "Node", [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   } else {
     return RefType{false, T::kTypeName, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   }
