@@ -12,6 +12,7 @@ Engine::Engine() {
   KST_ASSERT(current_ == nullptr, "Engine::Engine: another engine is running");
   current_ = this;
   TaskScheduler::SetCurrent(&tasks_);
+  Clock::Current().Reset();
   persistentOwner_ = std::make_unique<Scene>("Persistent", true);
   persistent_ = persistentOwner_.get();
   scenes_.push_back(std::make_unique<Scene>("empty"));
@@ -45,15 +46,23 @@ void Engine::AddFrameHook(HookPhase phase, std::function<void()> hook) {
 }
 
 void Engine::Step(float deltaSeconds) {
-  ++frameCount_;
-  deltaTime_ = deltaSeconds;
-  time_ += deltaSeconds;
+  Clock::Current().Advance(deltaSeconds);
+  RunFrame();
+}
+
+void Engine::StepAt(Clock::TimePoint now) {
+  Clock::Current().Tick(now);
+  RunFrame();
+}
+
+void Engine::RunFrame() {
+  const long frame = frameCount();
   for (auto& h : beginHooks_) h();
   RunStarts();
   RunUpdates();
   RunPendingSceneLoads();
-  tasks_.ResumeTasks(frameCount_, time_);
-  tasks_.ResumeEndOfFrame(frameCount_);
+  tasks_.ResumeTasks(frame, time());
+  tasks_.ResumeEndOfFrame(frame);
   for (auto& h : renderHooks_) h();
   FlushDestroys();
 }

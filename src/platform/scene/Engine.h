@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Waitable.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -46,10 +47,14 @@ class Engine {
   static bool Exists();
 
   // ----- frames -----
+  // Runs one frame that took `deltaSeconds` (fixed steps: tests, the headless runner).
   void Step(float deltaSeconds);
-  long frameCount() const { return frameCount_; }
-  double time() const { return time_; }
-  float deltaTime() const { return deltaTime_; }
+  // Runs one frame ending at `now` on the monotonic clock (the window loop).
+  void StepAt(Clock::TimePoint now);
+  // Frame number, time since start and frame time, from the engine's clock (Clock::Current()).
+  long frameCount() const { return static_cast<long>(Clock::Current().frameCount()); }
+  double time() const { return Clock::Current().timeSinceStart(); }
+  float deltaTime() const { return Clock::Current().deltaTime(); }
 
   enum class HookPhase { BeginFrame, Render };
   void AddFrameHook(HookPhase phase, std::function<void()> hook);
@@ -109,6 +114,7 @@ class Engine {
   void OnComponentActivated(Component* c);
 
  private:
+  void RunFrame();
   void RunStarts();
   void RunUpdates();
   void RunPendingSceneLoads();
@@ -136,9 +142,6 @@ class Engine {
   std::vector<std::unique_ptr<Node>> graveyard_;  // freed at the end of the frame
   std::vector<std::unique_ptr<Scene>> graveyardScenes_;
   std::vector<std::function<void()>> beginHooks_, renderHooks_;
-  long frameCount_ = 0;
-  double time_ = 0;
-  float deltaTime_ = 0;
 };
 
 }  // namespace kst

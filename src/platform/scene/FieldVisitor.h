@@ -68,10 +68,13 @@ class FieldVisitor {
   virtual void AssetList(std::string_view name, const AssetListAccess& list) = 0;
 };
 
+// True when `o` is a node (defined where Node is complete).
+bool IsNodeObject(Object* o);
+
 template <class T>
 RefType RefTypeOf() {
   if constexpr (std::is_same_v<T, Node>) {
-    return RefType{true, "Node", [](Object* o) { return dynamic_cast<Node*>(o) != nullptr; }};
+    return RefType{true, "Node", &IsNodeObject};
   } else {
     return RefType{false, T::kTypeName, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   }

@@ -46,6 +46,8 @@ class RemapVisitor final : public FieldVisitor {
 
 }  // namespace
 
+bool IsNodeObject(Object* o) { return dynamic_cast<Node*>(o) != nullptr; }
+
 unsigned long Node::changeCount() {
   return g_changes;
 }
