@@ -17,24 +17,14 @@ bool ParseNumber(std::string_view text, T& out) {
   return true;
 }
 
-// "X,Y" in pixels.
-bool ParsePoint(std::string_view text, float& x, float& y) {
-  const size_t comma = text.find(',');
-  return comma != std::string_view::npos && ParseNumber(text.substr(0, comma), x) &&
-         ParseNumber(text.substr(comma + 1), y);
-}
-
-// "A" or "A-B", frames counted from 1.
-bool ParseFrames(std::string_view text, long& first, long& last) {
-  const size_t dash = text.find('-');
-  if (dash == std::string_view::npos) {
-    if (!ParseNumber(text, first)) return false;
-    last = first;
-  } else if (!ParseNumber(text.substr(0, dash), first) ||
-             !ParseNumber(text.substr(dash + 1), last)) {
-    return false;
-  }
-  return first >= 1 && last >= first;
+// The last frame of an input action that InputScript has taken: "…@F" or "…@F1-F2".
+long LastFrameOf(std::string_view action) {
+  std::string_view frames = action.substr(action.rfind('@') + 1);
+  if (const size_t dash = frames.find('-'); dash != std::string_view::npos)
+    frames.remove_prefix(dash + 1);
+  long last = 0;
+  ParseNumber(frames, last);
+  return last;
 }
 
 bool ValidCommandName(std::string_view name) {
@@ -66,7 +56,7 @@ constexpr CommandLine::Option CommandLine::kOptions[] = {
 std::string CommandLine::Usage() {
   return "Usage:\n"
          "  kestrane [--headless] [--frames N] [--step-ms MS] [--command Name@FRAME]...\n"
-         "           [--input EVENT@FRAMES]... [--set Key=Value]... [--data-dir DIR]\n"
+         "           [--input ACTION@FRAMES]... [--set Key=Value]... [--data-dir DIR]\n"
          "           [--dump FILE]\n"
          "  kestrane --help | --version\n"
          "\n"
@@ -74,8 +64,10 @@ std::string CommandLine::Usage() {
          "  --frames N          run N frames, then stop (headless)\n"
          "  --step-ms MS        time of one frame in milliseconds (default 33)\n"
          "  --command Name@F    send the interface command Name at frame F (from 1)\n"
-         "  --input EVENT@F     script an input event at frame F or over frames F-G:\n"
-         "                        drag:X1,Y1:X2,Y2@F-G  key:NAME@F-G  scroll:AMOUNT@F  tap:X,Y@F\n"
+         "  --input ACTION@F    script input at frame F or over frames F-G, for example\n"
+         "                        drag:X1,Y1:X2,Y2@F-G  tap:X,Y@F  touch:X1,Y1:X2,Y2@F-G\n"
+         "                        pinch:CX,CY:D1:D2@F-G  key:NAME@F-G  scroll:AMOUNT@F-G\n"
+         "                      (pixels from the bottom-left corner, y up)\n"
          "  --set Key=Value     override a setting of the build (content/build-settings.json)\n"
          "  --data-dir DIR      directory of the settings file, cache and captures\n"
          "  --dump FILE         write the state dump (JSON) when the run ends\n";
@@ -135,8 +127,8 @@ bool CommandLine::CheckFrames() {
   const std::string ends = ": the run ends after " + std::to_string(last) + " frames";
   for (const auto& c : commands)
     if (c.frame > last) return Fail("--command " + c.name + "@" + std::to_string(c.frame) + ends);
-  for (const auto& e : inputs)
-    if (e.lastFrame > last) return Fail("--input " + e.text + ends);
+  for (const auto& text : inputTexts)
+    if (LastFrameOf(text) > last) return Fail("--input " + text + ends);
   return true;
 }
 
@@ -182,42 +174,9 @@ bool CommandLine::OnCommand(std::string_view value) {
 }
 
 bool CommandLine::OnInput(std::string_view value) {
-  InputEvent e;
-  e.text = std::string(value);
-  const auto bad = [&](std::string_view why) {
-    return Fail("--input \"" + e.text + "\": " + std::string(why));
-  };
-  const size_t at = value.rfind('@');
-  if (at == std::string_view::npos) return bad("expected EVENT@FRAMES");
-  if (!ParseFrames(value.substr(at + 1), e.firstFrame, e.lastFrame))
-    return bad("expected frames as F or F-G, counted from 1, with F <= G");
-  const std::string_view event = value.substr(0, at);
-  const size_t colon = event.find(':');
-  const std::string_view kind = event.substr(0, colon);
-  const std::string_view body =
-      colon == std::string_view::npos ? std::string_view{} : event.substr(colon + 1);
-  if (kind == "drag") {
-    e.kind = InputEvent::Kind::Drag;
-    const size_t mid = body.find(':');
-    if (mid == std::string_view::npos || !ParsePoint(body.substr(0, mid), e.x1, e.y1) ||
-        !ParsePoint(body.substr(mid + 1), e.x2, e.y2))
-      return bad("a drag is drag:X1,Y1:X2,Y2@F-G");
-  } else if (kind == "key") {
-    e.kind = InputEvent::Kind::Key;
-    e.key = std::string(body);
-    if (!ValidCommandName(e.key)) return bad("a key is key:NAME@F-G");
-  } else if (kind == "scroll") {
-    e.kind = InputEvent::Kind::Scroll;
-    if (!ParseNumber(body, e.amount)) return bad("a scroll is scroll:AMOUNT@F");
-  } else if (kind == "tap") {
-    e.kind = InputEvent::Kind::Tap;
-    if (!ParsePoint(body, e.x1, e.y1)) return bad("a tap is tap:X,Y@F");
-    e.x2 = e.x1;
-    e.y2 = e.y1;
-  } else {
-    return bad("the event is one of drag, key, scroll, tap");
-  }
-  inputs.push_back(std::move(e));
+  const std::string problem = input.Add(value);
+  if (!problem.empty()) return Fail("--input: " + problem);
+  inputTexts.emplace_back(value);
   return true;
 }
 

@@ -4,14 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/InputScript.h"
+
 namespace kst {
 
 // The command line of the program:
 //   kestrane [--headless] [--frames N] [--step-ms MS] [--command Name@frame]…
 //            [--input EVENT@frames]… [--set Key=Value]… [--data-dir DIR] [--dump FILE]
 //   kestrane --help | --version
-// Parse checks everything (numbers, frame ranges, event syntax) and says what is wrong, so that
-// the program can stop with status 2 before it starts anything.
+// Parse checks everything (numbers, frame ranges, the syntax of input actions) and says what is
+// wrong, so that the program can stop with status 2 before it starts anything.
 class CommandLine {
  public:
   enum class Action { Run, Help, Version };
@@ -19,22 +21,6 @@ class CommandLine {
   struct TimedCommand {
     std::string name;
     long frame = 0;
-  };
-
-  // A scripted input event, as given to --input (the text is kept for messages):
-  //   drag:X1,Y1:X2,Y2@A-B   pointer pressed at the first point, moved, released at the second
-  //   key:NAME@A-B           key held from frame A to frame B
-  //   scroll:AMOUNT@A        scroll wheel
-  //   tap:X,Y@A              touch (or click) at a point
-  // A frame range "A-B" may be a single frame "A".
-  struct InputEvent {
-    enum class Kind { Drag, Key, Scroll, Tap };
-    Kind kind = Kind::Tap;
-    std::string text;
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points, in screen pixels
-    std::string key;
-    float amount = 0;
-    long firstFrame = 0, lastFrame = 0;
   };
 
   // False when the arguments are bad; error() then says why.
@@ -53,7 +39,9 @@ class CommandLine {
   long frames = 0;  // 0: not given
   float stepMs = 33;
   std::vector<TimedCommand> commands;
-  std::vector<InputEvent> inputs;
+  // The --input actions (see InputScript for their syntax), and their texts in order.
+  InputScript input;
+  std::vector<std::string> inputTexts;
   std::vector<std::string> settings;  // "Key=Value", in order
   std::string dataDir;
   std::string dumpFile;

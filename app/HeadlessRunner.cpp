@@ -1,12 +1,13 @@
 #include "app/HeadlessRunner.h"
 
-#include <cstdlib>
-
 #include <fmt/format.h>
 
 #include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
+#include "platform/env/Environment.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/InputState.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "platform/scenefile/StateDump.h"
@@ -16,6 +17,25 @@ namespace kst {
 namespace {
 
 constexpr const char* kMainScene = "main";
+
+// The input snapshot of the frame, as the "input" section of the dump shows it.
+nlohmann::ordered_json DescribeInput(const InputState& state) {
+  nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+  for (size_t k = 0; k < kKeyCount; ++k)
+    if (state.GetKey(static_cast<Key>(k))) keys.push_back(KeyName(static_cast<Key>(k)));
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+  for (int b = 0; b < InputState::kMouseButtonCount; ++b)
+    buttons.push_back(state.GetMouseButton(b));
+  nlohmann::ordered_json touches = nlohmann::ordered_json::array();
+  for (const Touch& t : state.touches())
+    touches.push_back({{"fingerId", t.fingerId}, {"position", {t.position.x, t.position.y}}});
+  const glm::vec2 pointer = state.mousePosition();
+  return {{"mousePosition", {pointer.x, pointer.y}},
+          {"mouseButtons", std::move(buttons)},
+          {"scrollWheel", state.GetAxis("Mouse ScrollWheel")},
+          {"keysHeld", std::move(keys)},
+          {"touches", std::move(touches)}};
+}
 
 size_t CountNodes(const Node& node) {
   size_t n = 1;
@@ -28,33 +48,42 @@ size_t CountNodes(const Node& node) {
 HeadlessRunner::HeadlessRunner(const CommandLine& commandLine, Paths paths)
     : commandLine_(commandLine), paths_(std::move(paths)) {}
 
-std::string HeadlessRunner::DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/kestrane";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/kestrane";
-  return "kestrane-data";
+void HeadlessRunner::SetUpEnvironment() {
+  Environment environment = Environment::LinuxDesktop();
+  if (!commandLine_.dataDir.empty()) {
+    environment.SetDataPath(commandLine_.dataDir);
+    environment.SetPersistentDataPath(commandLine_.dataDir);
+  }
+  environment.SetStreamingAssetsPath(paths_.buildContentDir);
+  Environment::SetCurrent(environment);
 }
 
 void HeadlessRunner::LoadSettings() {
   BuildSettings& settings = BuildSettings::Global();
   settings.Set("SourceContentDir", paths_.sourceContentDir);
   settings.Set("BuildContentDir", paths_.buildContentDir);
-  settings.Set("DataDir", commandLine_.dataDir.empty() ? DefaultDataDir() : commandLine_.dataDir);
+  settings.Set("DataDir", Environment::Current().persistentDataPath());
   settings.LoadFile(paths_.sourceContentDir + "/build-settings.json");
   for (const std::string& assignment : commandLine_.settings) settings.ApplyOverride(assignment);
 }
 
 int HeadlessRunner::Run(long frames) {
+  SetUpEnvironment();
   LoadSettings();
   RegisterAllTypes();
 
   Engine engine;
-  // Commands go out at the start of their frame, before any component's routine runs.
+  // At the start of each frame: the scripted input of the frame becomes its input snapshot, then
+  // the frame's commands go out, before any component's routine runs.
+  InputSource input;
   engine.AddFrameHook(Engine::HookPhase::BeginFrame, [&] {
+    const long frame = engine.frameCount();
+    for (const InputEvent& e : commandLine_.input.EventsForFrame(frame)) input.Apply(e);
+    InputState::SetCurrent(input.NextFrame());
     for (const auto& c : commandLine_.commands)
-      if (c.frame == engine.frameCount()) CommandSink::SendToCurrent(c.name);
+      if (c.frame == frame) CommandSink::SendToCurrent(c.name);
   });
+  StateDump::SetSection("input", nullptr, [] { return DescribeInput(InputState::Current()); });
   SceneFileLoader::RegisterScene(kMainScene, paths_.sourceContentDir + "/scenes/main.json");
   engine.LoadScene(kMainScene);
 
@@ -64,6 +93,7 @@ int HeadlessRunner::Run(long frames) {
   int status = 0;
   if (!commandLine_.dumpFile.empty() && !StateDump::WriteFile(engine, commandLine_.dumpFile))
     status = 1;
+  StateDump::RemoveSection("input");
 
   summary_.frames = engine.frameCount();
   summary_.time = engine.time();

@@ -7,9 +7,9 @@
 
 namespace kst {
 
-// Runs the program without a window: reads the settings of the build, loads the main scene,
-// steps the frames at the fixed step, sends the scripted commands at their frames, writes the
-// state dump and prints a one-line summary.
+// Runs the program without a window: sets up the environment (data directory from --data-dir),
+// reads the settings of the build, loads the main scene, steps the frames at the fixed step, feeds
+// the scripted input and sends the scripted commands at their frames, and writes the state dump.
 class HeadlessRunner {
  public:
   struct Paths {
@@ -31,11 +31,8 @@ class HeadlessRunner {
   const Summary& summary() const { return summary_; }
   static std::string FormatSummary(const Summary& summary);
 
-  // The data directory when none is given: $XDG_DATA_HOME/kestrane, else
-  // ~/.local/share/kestrane, else ./kestrane-data.
-  static std::string DefaultDataDir();
-
  private:
+  void SetUpEnvironment();
   void LoadSettings();
 
   const CommandLine& commandLine_;

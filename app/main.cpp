@@ -3,10 +3,15 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
   kst::CommandLine commandLine;
-  if (!commandLine.Parse(argc, argv)) {
+  // A bad argument is reported once, below, not also as a log line.
+  kst::Log::SetEcho(false);
+  const bool parsed = commandLine.Parse(argc, argv);
+  kst::Log::SetEcho(true);
+  if (!parsed) {
     std::fprintf(stderr, "kestrane: %s\n\n%s", commandLine.error().c_str(),
                  kst::CommandLine::Usage().c_str());
     return 2;

@@ -106,6 +106,24 @@ TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
   const nlohmann::json dump = Dump();
   EXPECT_EQ(dump["frame"], 40);
   EXPECT_NEAR(dump["time"].get<double>(), 0.8, 1e-5);
+  // The last frame's input snapshot: the tap is down at its point, the drag and key are over.
+  const nlohmann::json& input = dump["app"]["input"];
+  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({640, 360})) << input.dump();
+  EXPECT_EQ(input["mouseButtons"], nlohmann::json::array({true, false, false}));
+  EXPECT_EQ(input["keysHeld"], nlohmann::json::array());
+}
+
+TEST_F(KestraneExe, ScriptedInputIsTheFramesInputSnapshot) {
+  const RunResult r =
+      Run({"--headless", "--frames", "20", "--input", "drag:100,100:300,120@10-20", "--input",
+           "key:W@5-20", "--input", "scroll:0.5@20", "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json input = Dump()["app"]["input"];
+  // In the drag's last frame the pointer has arrived and the button is still held.
+  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({300, 120})) << input.dump();
+  EXPECT_EQ(input["mouseButtons"][0], true);
+  EXPECT_EQ(input["keysHeld"], nlohmann::json::array({"W"}));
+  EXPECT_EQ(input["scrollWheel"], 0.5);
 }
 
 TEST_F(KestraneExe, WithoutHeadlessItRunsAFewSecondsAndSaysSo) {
@@ -160,14 +178,20 @@ const BadArgs kBadArgs[] = {
     {{"--headless", "--frames", "3", "--command", "X@0"}, "--command \"X@0\""},
     {{"--headless", "--frames", "3", "--command", "X@4", "--dump", "out.json"},
      "--command X@4: the run ends after 3 frames"},
-    {{"--headless", "--frames", "3", "--input", "drag:1,2@1"}, "a drag is drag:X1,Y1:X2,Y2@F-G"},
-    {{"--headless", "--frames", "3", "--input", "tap:1@1"}, "a tap is tap:X,Y@F"},
-    {{"--headless", "--frames", "3", "--input", "key:@1"}, "a key is key:NAME@F-G"},
-    {{"--headless", "--frames", "3", "--input", "scroll:much@1"}, "a scroll is scroll:AMOUNT@F"},
-    {{"--headless", "--frames", "3", "--input", "wave:1@1"}, "the event is one of"},
-    {{"--headless", "--frames", "3", "--input", "tap:1,2"}, "expected EVENT@FRAMES"},
-    {{"--headless", "--frames", "3", "--input", "key:W@3-2"}, "expected frames as F or F-G"},
+    {{"--headless", "--frames", "3", "--input", "drag:1,2@1"},
+     "--input: input script \"drag:1,2@1\": wrong number"},
+    {{"--headless", "--frames", "3", "--input", "tap:1@1"},
+     "input script \"tap:1@1\": the position must be X,Y"},
+    {{"--headless", "--frames", "3", "--input", "key:@1"}, "unknown key \"\""},
+    {{"--headless", "--frames", "3", "--input", "scroll:much@1"},
+     "the wheel value must be a number"},
+    {{"--headless", "--frames", "3", "--input", "wave:1@1"}, "unknown action"},
+    {{"--headless", "--frames", "3", "--input", "tap:1,2"}, "needs exactly one \"@\""},
+    {{"--headless", "--frames", "3", "--input", "key:W@3-2"}, "the range ends before it starts"},
     {{"--headless", "--frames", "3", "--input", "key:W@2-9"}, "the run ends after 3 frames"},
+    {{"--headless", "--frames", "3", "--input", "scroll:1@4"}, "the run ends after 3 frames"},
+    {{"--headless", "--frames", "9", "--input", "tap:1,1@2", "--input", "drag:1,1:5,5@2-4"},
+     "overlaps an earlier"},
     {{"--headless", "--frames", "3", "--set", "NoValue"}, "--set \"NoValue\": expected Key=Value"},
     {{"--headless", "--frames", "3", "--data-dir", ""}, "--data-dir needs a directory"},
     {{"--headless=yes"}, "--headless takes no value"},

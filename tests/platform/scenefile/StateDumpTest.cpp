@@ -33,15 +33,15 @@ TEST_F(StateDumpTest, HasTheDocumentedShape) {
       {"name": "Lights", "active": false, "position": [1, 0, 0]}]}]})");
   Log::Info("hello");
   Log::Error("trouble");
-  engine.Step(0.5f);
   engine.Step(0.25f);
+  engine.Step(0.125f);
 
   const ordered_json dump = DumpThroughFile();
   std::vector<std::string> keys;
   for (auto it = dump.begin(); it != dump.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "nodes", "log", "errorLog", "app"}));
   EXPECT_EQ(dump["frame"], 2);
-  EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 0.75);
+  EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 0.375);
   EXPECT_EQ(dump["log"], ordered_json::array({"hello"}));
   EXPECT_EQ(dump["errorLog"], ordered_json::array({"trouble"}));
   EXPECT_TRUE(dump["app"].is_object());
