@@ -1,7 +1,6 @@
 // Black-box tests of the program: they run the built kestrane executable in a temporary
 // directory and look at its exit status, its output and the state dump it writes.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
 
 namespace kst {
 namespace {
@@ -38,15 +39,6 @@ std::string ReadAll(const fs::path& path) {
 
 class KestraneExe : public ::testing::Test {
  protected:
-  KestraneExe() {
-    dir = fs::temp_directory_path() /
-          ("kst-exe-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~KestraneExe() override { fs::remove_all(dir); }
-
   RunResult Run(const std::vector<std::string>& args) {
     std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(KST_KESTRANE_EXE);
     for (auto& a : args) cmd += " " + Quote(a);
@@ -62,7 +54,8 @@ class KestraneExe : public ::testing::Test {
     return nlohmann::json::parse(ReadAll(dir / name));
   }
 
-  fs::path dir;
+  test::TempDir temp;
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {

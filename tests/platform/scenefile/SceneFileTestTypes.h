@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +16,7 @@
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "support/TempDir.h"
 
 namespace kst::test {
 
@@ -125,16 +124,8 @@ class SceneFileFixture : public ::testing::Test {
     options.components = &components;
     options.assetKinds = &assetKinds;
     options.library = &library;
-    dir = std::filesystem::temp_directory_path() /
-          ("kst-scenefile-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
   }
-  ~SceneFileFixture() override {
-    std::filesystem::remove_all(dir);
-    Log::Clear();
-  }
+  ~SceneFileFixture() override { Log::Clear(); }
 
   std::string Write(const std::string& relative, const std::string& text) {
     const auto path = dir / relative;
@@ -161,7 +152,8 @@ class SceneFileFixture : public ::testing::Test {
   AssetRegistry assetKinds;
   AssetLibrary library;
   SceneFileLoader::Options options;
-  std::filesystem::path dir;
+  TempDir temp;
+  const std::filesystem::path& dir = temp.path();
 };
 
 }  // namespace kst::test
