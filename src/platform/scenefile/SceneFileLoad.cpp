@@ -368,6 +368,8 @@ void SceneFileLoad::DeclareTemplates(const json& list, const std::string& pointe
     }
     auto tmpl = std::make_shared<NodeTemplate>(std::move(root));
     tmpl->name = name;
+    templateOfScope_.resize(scopes_.size(), nullptr);
+    templateOfScope_[scope] = tmpl.get();
     assets_.Set(name, AssetDecl{nullptr, NodeTemplate::kKind, source, here, std::move(tmpl),
                                 AssetState::Done});
   }
@@ -386,8 +388,8 @@ void SceneFileLoad::LinkReference(RefBase& ref, const RefType& type, std::string
 }
 
 void SceneFileLoad::LinkAsset(AssetSetter set, std::string name, std::string pointer) {
-  assetLinks_.push_back(
-      PendingAsset{std::move(set), std::move(name), *where_->source, std::move(pointer)});
+  assetLinks_.push_back(PendingAsset{std::move(set), std::move(name), where_->scope,
+                                     *where_->source, std::move(pointer)});
 }
 
 // ----- linking -----
@@ -503,13 +505,42 @@ void SceneFileLoad::LinkReferences() {
   }
 }
 
+bool SceneFileLoad::ClosesTemplateLoop(size_t scope, const Asset* target) const {
+  const Asset* from = scope < templateOfScope_.size() ? templateOfScope_[scope] : nullptr;
+  if (!from) return false;
+  // Is `from` reachable from `target` through the links made so far (or `target` itself)?
+  std::vector<const Asset*> todo{target};
+  std::vector<const Asset*> seen;
+  while (!todo.empty()) {
+    const Asset* t = todo.back();
+    todo.pop_back();
+    if (t == from) return true;
+    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+    seen.push_back(t);
+    for (auto& [a, b] : templateLinks_)
+      if (a == t) todo.push_back(b);
+  }
+  return false;
+}
+
 void SceneFileLoad::LinkAssets() {
   for (const PendingAsset& a : assetLinks_) {
     auto asset = FindAsset(a.name, a.source, a.pointer);
-    if (asset && !a.set(asset))
+    if (!asset) continue;
+    const bool isTemplate = dynamic_cast<const NodeTemplate*>(asset.get()) != nullptr;
+    if (isTemplate && ClosesTemplateLoop(a.scope, asset.get())) {
+      Error(a.source, a.pointer,
+            "the template \"" + a.name + "\" would contain itself through this field");
+      continue;
+    }
+    if (!a.set(asset)) {
       Error(a.source, a.pointer,
             fmt::format("the asset \"{}\" is a {}, which the field does not take", a.name,
                         asset->AssetKind()));
+      continue;
+    }
+    if (isTemplate && a.scope < templateOfScope_.size() && templateOfScope_[a.scope])
+      templateLinks_.emplace_back(templateOfScope_[a.scope], asset.get());
   }
 }
 

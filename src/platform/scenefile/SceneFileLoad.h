@@ -58,6 +58,7 @@ class SceneFileLoad final : JsonFieldReader::Sink {
   struct PendingAsset {
     AssetSetter set;
     std::string name;
+    size_t scope;
     std::string source;
     std::string pointer;
   };
@@ -93,6 +94,9 @@ class SceneFileLoad final : JsonFieldReader::Sink {
   std::vector<Node*> Place();
 
   Node* FindNode(size_t scope, std::string_view path) const;
+  // Whether linking a field inside the template of `scope` to `target` would make a template
+  // (through its components) hold itself, which would never be freed.
+  bool ClosesTemplateLoop(size_t scope, const Asset* target) const;
   std::shared_ptr<Asset> FindAsset(std::string_view name, const std::string& source,
                                    const std::string& pointer);
   std::optional<std::string> ReadText(const std::string& path) const;
@@ -116,6 +120,9 @@ class SceneFileLoad final : JsonFieldReader::Sink {
   std::vector<PendingRef> refs_;
   std::vector<PendingAsset> assetLinks_;
   NamedTable<AssetDecl> assets_;
+  std::vector<const Asset*> templateOfScope_;  // per scope: its template, or null
+  // Templates that fields inside each template point at.
+  std::vector<std::pair<const Asset*, const Asset*>> templateLinks_;
   const Where* where_ = nullptr;
   size_t errors_ = 0;
   size_t assetsAdded_ = 0;

@@ -139,6 +139,20 @@ TEST_F(SceneFileLoaderTest, TemplatesAreDetachedTreesWithTheirOwnReferences) {
   EXPECT_EQ(copied->targetAtAwake, "Label");
 }
 
+TEST_F(SceneFileLoaderTest, TemplatesMayHoldOtherTemplates) {
+  auto r = LoadText(R"({"templates": [
+    {"name": "Panel", "components": [{"type": "Gadget", "fields": {"prefab": "Row"}}]},
+    {"name": "Row", "components": [{"type": "Gadget", "fields": {"prefab": "Cell"}}]},
+    {"name": "Cell"}],
+    "nodes": [{"name": "N", "components": [{"type": "Gadget", "fields": {"prefab": "Panel"}}]}]})");
+  EXPECT_EQ(r.errors, 0u) << ErrorLog();
+  auto panel = engine.Find("N")->GetComponent<Gadget>()->prefab;
+  ASSERT_TRUE(panel);
+  auto row = panel->root->GetComponent<Gadget>()->prefab;
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->root->GetComponent<Gadget>()->prefab->name, "Cell");
+}
+
 TEST_F(SceneFileLoaderTest, IncludesMergeTopNodesOrGoBelowANamedParent) {
   Write("ui/options.json", R"({"nodes": [{"name": "Options", "children": [{"name": "Toggle"}],
     "components": [{"type": "Gadget", "fields": {"target": "Options/Toggle",
@@ -330,6 +344,18 @@ const BadCase kBadCases[] = {
      R"({"assets": [{"kind": "Swatch", "name": "A", "labelFile": "nope.txt"}],
         "nodes": [{"name": "Ok"}]})",
      "/assets/0: can't read the file", true},
+    {"template holding itself",
+     R"({"templates": [{"name": "T", "components": [{"type": "Gadget", "fields": {"prefab": "T"}}]}],
+        "nodes": [{"name": "Ok"}]})",
+     "/templates/0/components/0/fields/prefab: the template \"T\" would contain itself", true},
+    {"templates holding each other",
+     R"({"templates": [
+          {"name": "A", "components": [{"type": "Gadget", "fields": {"prefab": "B"}}]},
+          {"name": "B", "children": [{"name": "C", "components": [{"type": "Gadget",
+            "fields": {"prefab": "A"}}]}]}],
+        "nodes": [{"name": "Ok", "components": [{"type": "Gadget", "fields": {"prefab": "A"}}]}]})",
+     "/templates/1/children/0/components/0/fields/prefab: the template \"A\" would contain itself",
+     true},
     {"node without a name", R"({"nodes": [{"position": [0, 0, 0]}, {"name": "Ok"}]})",
      "/nodes/0: a node needs a name", true},
     {"layer out of range", R"({"nodes": [{"name": "Ok", "layer": 32}]})",
