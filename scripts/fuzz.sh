@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
-fixtures="${KST_SHARED_FIXTURES_DIR:-$root/../shared/fixtures}"
+fixtures="${KST_SHARED_FIXTURES_DIR:-$root/tests/fixtures/shared}"
 
 # Seed files per target, as globs below the fixture directory.
 seeds_for() {
