@@ -120,6 +120,28 @@ Node* Node::Place(std::unique_ptr<Node> node, Node* parent) {
   return raw;
 }
 
+std::vector<Node*> Node::PlaceAll(std::vector<Placement> placements) {
+  std::vector<Node*> placed;
+  for (Placement& p : placements) {
+    KST_ASSERT(p.node && !p.node->parent_ && !p.node->scene_,
+               "Node::PlaceAll: a node is already placed");
+    KST_ASSERT(!(p.persistent && p.parent), "Node::PlaceAll: only a top node persists");
+    Engine& engine = Engine::Get();
+    Scene* scene = p.parent       ? nullptr
+                   : p.persistent ? &engine.persistentScene()
+                                  : &engine.activeScene();
+    Node* raw = p.node.get();
+    raw->Attach(std::move(p.node), p.parent, scene, /*wake=*/false);
+    placed.push_back(raw);
+  }
+  // An Awake may destroy other placed nodes at once; those are skipped (and returned as null).
+  std::vector<Ref<Node>> refs(placed.begin(), placed.end());
+  for (auto& r : refs)
+    if (r) r->UpdateLifecycle();
+  for (size_t i = 0; i < refs.size(); ++i) placed[i] = refs[i].get();
+  return placed;
+}
+
 Node* Node::Adopt(std::unique_ptr<Node> child) {
   KST_ASSERT(child && !child->parent_ && !child->scene_, "Node::Adopt: the node is already placed");
   Node* raw = child.get();
@@ -160,7 +182,7 @@ std::unique_ptr<Node> Node::Detach() {
   return self;
 }
 
-void Node::Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene) {
+void Node::Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene, bool wake) {
   if (parent) {
     parent_ = parent;
     scene_ = nullptr;
@@ -172,7 +194,7 @@ void Node::Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene) {
   }
   ++g_changes;
   RefreshActive(parent ? parent->activeInHierarchy_ : true);
-  UpdateLifecycle();
+  if (wake) UpdateLifecycle();
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {

@@ -30,6 +30,15 @@ class Node final : public Object {
   // Hands an owned node (and its subtree) to the scene graph: below `parent`, or at the top of the
   // active scene when parent is null. Its components wake as the placement makes them active.
   static Node* Place(std::unique_ptr<Node> node, Node* parent = nullptr);
+  // Places several trees at once: every one is in the scene graph before any of their components
+  // wakes, so that Awake can find the others (scene files load this way). Returns the placed
+  // nodes in order (null for one that an Awake destroyed at once).
+  struct Placement {
+    std::unique_ptr<Node> node;
+    Node* parent = nullptr;   // null: at the top of a scene
+    bool persistent = false;  // at the top of the persistent scene instead of the active one
+  };
+  static std::vector<Node*> PlaceAll(std::vector<Placement> placements);
   // Adds an owned node as the last child of this node.
   Node* Adopt(std::unique_ptr<Node> child);
 
@@ -167,7 +176,7 @@ class Node final : public Object {
   }
 
   std::unique_ptr<Node> Detach();
-  void Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene);
+  void Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene, bool wake = true);
   void RefreshActive(bool parentActive);
   void SetSceneRecursive(Scene* scene);
   // Runs Awake / OnEnable / OnDisable on this subtree as its state now requires.

@@ -1,0 +1,159 @@
+#include "platform/net/CurlWebRequest.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/net/HttpStatus.h"
+
+namespace kst {
+namespace {
+
+struct ErrorText {
+  CURLcode code;
+  std::string_view text;
+};
+
+// Short, stable texts for the failures a viewer meets; anything else uses libcurl's own text.
+constexpr std::array kErrorTexts = {
+    ErrorText{CURLE_UNSUPPORTED_PROTOCOL, "Unsupported protocol"},
+    ErrorText{CURLE_URL_MALFORMAT, "Malformed address"},
+    ErrorText{CURLE_COULDNT_RESOLVE_PROXY, "Cannot resolve proxy host"},
+    ErrorText{CURLE_COULDNT_RESOLVE_HOST, "Cannot resolve destination host"},
+    ErrorText{CURLE_COULDNT_CONNECT, "Cannot connect to destination host"},
+    ErrorText{CURLE_OPERATION_TIMEDOUT, "Request timeout"},
+    ErrorText{CURLE_PARTIAL_FILE, "Connection closed before the whole body arrived"},
+    ErrorText{CURLE_GOT_NOTHING, "Server closed the connection without a response"},
+    ErrorText{CURLE_RECV_ERROR, "Failure when receiving data from the peer"},
+    ErrorText{CURLE_SEND_ERROR, "Failure when sending data to the peer"},
+    ErrorText{CURLE_TOO_MANY_REDIRECTS, "Redirect limit exceeded"},
+    ErrorText{CURLE_SSL_CONNECT_ERROR, "Unable to complete SSL connection"},
+    ErrorText{CURLE_PEER_FAILED_VERIFICATION, "Cannot verify the server's certificate"},
+    ErrorText{CURLE_SSL_CACERT_BADFILE, "Cannot read the trusted certificates"},
+    ErrorText{CURLE_FILE_COULDNT_READ_FILE, "Cannot read file"},
+    ErrorText{CURLE_BAD_CONTENT_ENCODING, "Unrecognized content encoding"},
+    ErrorText{CURLE_OUT_OF_MEMORY, "Out of memory"},
+};
+
+std::string CurlErrorText(CURLcode code) {
+  for (const auto& e : kErrorTexts) {
+    if (e.code == code) return std::string(e.text);
+  }
+  return curl_easy_strerror(code);
+}
+
+constexpr std::string_view kShutdownText = "Web client shut down";
+constexpr std::string_view kTooLargeText = "Response too large";
+
+}  // namespace
+
+CurlTransfers::CurlTransfers() {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (initialised) multi = curl_multi_init();
+}
+
+CurlTransfers::~CurlTransfers() {
+  if (multi) curl_multi_cleanup(multi);
+}
+
+CurlWebRequest::CurlWebRequest(std::shared_ptr<CurlTransfers> transfers, std::string url)
+    : WebRequest(std::move(url)), transfers_(std::move(transfers)) {}
+
+CurlWebRequest::~CurlWebRequest() {
+  Release();
+}
+
+void CurlWebRequest::OnSend() {
+  if (!transfers_->multi || !(easy_ = curl_easy_init())) {
+    Finish(0, "Cannot start request");
+    return;
+  }
+  const auto& o = transfers_->options;
+  curl_easy_setopt(easy_, CURLOPT_URL, url().c_str());
+  curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // A server may redirect to another web address but never to a local file.
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, o.maxRedirects);
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, o.connectTimeoutSeconds);
+  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
+  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
+  curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Kestrane");
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlWebRequest::OnBody);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlWebRequest::OnHeader);
+  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlWebRequest::OnProgress);
+  curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  if (curl_multi_add_handle(transfers_->multi, easy_) != CURLM_OK) {
+    curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+    Finish(0, "Cannot start request");
+    return;
+  }
+  transfers_->inFlight[easy_] = this;
+}
+
+void CurlWebRequest::OnAbort() {
+  Release();
+}
+
+void CurlWebRequest::Release() {
+  if (!easy_) return;
+  transfers_->inFlight.erase(easy_);
+  curl_multi_remove_handle(transfers_->multi, easy_);
+  curl_easy_cleanup(easy_);
+  easy_ = nullptr;
+}
+
+void CurlWebRequest::Complete(CURLcode result) {
+  long code = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  Release();
+  if (result != CURLE_OK) {
+    Finish(code, tooLarge_ ? std::string(kTooLargeText) : CurlErrorText(result));
+  } else if (code >= 400) {
+    Finish(code, HttpErrorText(statusLine_, code));
+  } else {
+    Finish(code, {});
+  }
+}
+
+void CurlWebRequest::Shutdown() {
+  Release();
+  Finish(0, std::string(kShutdownText));
+}
+
+size_t CurlWebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
+  auto* request = static_cast<CurlWebRequest*>(self);
+  size_t bytes = size * count;
+  auto& body = request->mutableData();
+  if (body.size() + bytes > request->transfers_->options.maxResponseBytes) {
+    request->tooLarge_ = true;
+    return 0;  // makes libcurl end the transfer with a write error
+  }
+  body.insert(body.end(), data, data + bytes);
+  return bytes;
+}
+
+size_t CurlWebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
+  auto* request = static_cast<CurlWebRequest*>(self);
+  std::string_view line(data, size * count);
+  // After redirects or "100 Continue" the last status line is the one that counts.
+  if (line.starts_with("HTTP/")) request->statusLine_ = std::string(line);
+  return size * count;
+}
+
+int CurlWebRequest::OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t,
+                               curl_off_t) {
+  if (total > 0) {
+    static_cast<CurlWebRequest*>(self)->ReportProgress(
+        static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
+  }
+  return 0;
+}
+
+}  // namespace kst

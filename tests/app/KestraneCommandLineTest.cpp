@@ -1,0 +1,196 @@
+// Black-box tests of the program: they run the built kestrane executable in a temporary
+// directory and look at its exit status, its output and the state dump it writes.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace kst {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class KestraneExe : public ::testing::Test {
+ protected:
+  RunResult Run(const std::vector<std::string>& args) {
+    std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(KST_KESTRANE_EXE);
+    for (auto& a : args) cmd += " " + Quote(a);
+    cmd += " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(dir / "stdout.txt");
+    r.err = ReadAll(dir / "stderr.txt");
+    return r;
+  }
+  nlohmann::json Dump(const std::string& name = "out.json") {
+    return nlohmann::json::parse(ReadAll(dir / name));
+  }
+
+  test::TempDir temp;
+  const fs::path& dir = temp.path();
+};
+
+TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
+  const RunResult r = Run({"--headless", "--frames", "3", "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("3 frames"), std::string::npos) << r.out;
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump["frame"], 3);
+  EXPECT_NEAR(dump["time"].get<double>(), 0.099, 1e-6);
+  std::vector<std::string> paths;
+  for (auto& n : dump["nodes"]) {
+    paths.push_back(n["path"]);
+    for (const char* key : {"name", "activeSelf", "activeInHierarchy", "layer", "localPosition",
+                            "position", "localEulerAngles", "components"})
+      EXPECT_TRUE(n.contains(key)) << n["path"] << " lacks " << key;
+  }
+  for (const char* wanted : {"Root", "Root/ADO", "MainRotationCamera", "GUI/Canvas/Title"})
+    EXPECT_NE(std::find(paths.begin(), paths.end(), wanted), paths.end()) << wanted;
+  // The persistent root comes first; the main scene loads without a single error.
+  EXPECT_EQ(paths.front(), "Root");
+  EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
+  EXPECT_TRUE(dump["log"].is_array());
+  EXPECT_TRUE(dump["app"].is_object());
+}
+
+TEST_F(KestraneExe, CommandsWithoutASinkAreLoggedAsUnknown) {
+  const RunResult r = Run({"--headless", "--frames", "3", "--command", "X@2", "--command",
+                           "EnterGlobe2K@3", "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Dump()["log"],
+            nlohmann::json::array({"Unknown command: X", "Unknown command: EnterGlobe2K"}));
+}
+
+TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
+  const RunResult r =
+      Run({"--headless", "--frames", "40", "--step-ms", "20", "--input",
+           "drag:100,100:300,120@10-20", "--input", "key:W@5-15", "--input", "scroll:0.1@30",
+           "--input", "tap:640,360@40", "--set", "ContentBaseUrl=http://127.0.0.1:1/", "--data-dir",
+           (dir / "data").string(), "--dump=out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump["frame"], 40);
+  EXPECT_NEAR(dump["time"].get<double>(), 0.8, 1e-5);
+  // The last frame's input snapshot: the tap is down at its point, the drag and key are over.
+  const nlohmann::json& input = dump["app"]["input"];
+  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({640, 360})) << input.dump();
+  EXPECT_EQ(input["mouseButtons"], nlohmann::json::array({true, false, false}));
+  EXPECT_EQ(input["keysHeld"], nlohmann::json::array());
+}
+
+TEST_F(KestraneExe, ScriptedInputIsTheFramesInputSnapshot) {
+  const RunResult r =
+      Run({"--headless", "--frames", "20", "--input", "drag:100,100:300,120@10-20", "--input",
+           "key:W@5-20", "--input", "scroll:0.5@20", "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json input = Dump()["app"]["input"];
+  // In the drag's last frame the pointer has arrived and the button is still held.
+  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({300, 120})) << input.dump();
+  EXPECT_EQ(input["mouseButtons"][0], true);
+  EXPECT_EQ(input["keysHeld"], nlohmann::json::array({"W"}));
+  EXPECT_EQ(input["scrollWheel"], 0.5);
+}
+
+TEST_F(KestraneExe, WithoutHeadlessItRunsAFewSecondsAndSaysSo) {
+  const RunResult r = Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("no window yet"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("91 frames, 3.003 s"), std::string::npos) << r.out;
+}
+
+TEST_F(KestraneExe, HelpAndVersion) {
+  RunResult r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+  r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("kestrane ", 0), 0u) << r.out;
+}
+
+TEST_F(KestraneExe, AnUnwritableDumpFailsTheRun) {
+  const RunResult r = Run({"--headless", "--frames", "1", "--dump", "missing-dir/out.json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("State dump: can't write missing-dir/out.json"), std::string::npos) << r.err;
+}
+
+struct BadArgs {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class KestraneBadArguments : public KestraneExe, public ::testing::WithParamInterface<BadArgs> {};
+
+TEST_P(KestraneBadArguments, StopWithStatusTwoAndAClearMessage) {
+  const RunResult r = Run(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("kestrane: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "out.json"));
+}
+
+const BadArgs kBadArgs[] = {
+    {{"--bogus"}, "unknown argument \"--bogus\""},
+    {{"stray"}, "unknown argument \"stray\""},
+    {{"--headless", "--dump", "out.json"}, "--headless needs --frames N"},
+    {{"--headless", "--frames"}, "--frames needs a value"},
+    {{"--headless", "--frames", "x"}, "--frames \"x\": expected a whole number"},
+    {{"--headless", "--frames", "0"}, "--frames \"0\": expected a whole number"},
+    {{"--headless", "--frames", "3", "--step-ms", "0"}, "--step-ms \"0\""},
+    {{"--headless", "--frames", "3", "--step-ms", "fast"}, "--step-ms \"fast\""},
+    {{"--headless", "--frames", "3", "--command", "X"}, "--command \"X\": expected Name@FRAME"},
+    {{"--headless", "--frames", "3", "--command", "@2"}, "--command \"@2\""},
+    {{"--headless", "--frames", "3", "--command", "X@0"}, "--command \"X@0\""},
+    {{"--headless", "--frames", "3", "--command", "X@4", "--dump", "out.json"},
+     "--command X@4: the run ends after 3 frames"},
+    {{"--headless", "--frames", "3", "--input", "drag:1,2@1"},
+     "--input: input script \"drag:1,2@1\": wrong number"},
+    {{"--headless", "--frames", "3", "--input", "tap:1@1"},
+     "input script \"tap:1@1\": the position must be X,Y"},
+    {{"--headless", "--frames", "3", "--input", "key:@1"}, "unknown key \"\""},
+    {{"--headless", "--frames", "3", "--input", "scroll:much@1"},
+     "the wheel value must be a number"},
+    {{"--headless", "--frames", "3", "--input", "wave:1@1"}, "unknown action"},
+    {{"--headless", "--frames", "3", "--input", "tap:1,2"}, "needs exactly one \"@\""},
+    {{"--headless", "--frames", "3", "--input", "key:W@3-2"}, "the range ends before it starts"},
+    {{"--headless", "--frames", "3", "--input", "key:W@2-9"}, "the run ends after 3 frames"},
+    {{"--headless", "--frames", "3", "--input", "scroll:1@4"}, "the run ends after 3 frames"},
+    {{"--headless", "--frames", "9", "--input", "tap:1,1@2", "--input", "drag:1,1:5,5@2-4"},
+     "overlaps an earlier"},
+    {{"--headless", "--frames", "3", "--set", "NoValue"}, "--set \"NoValue\": expected Key=Value"},
+    {{"--headless", "--frames", "3", "--data-dir", ""}, "--data-dir needs a directory"},
+    {{"--headless=yes"}, "--headless takes no value"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestraneBadArguments, ::testing::ValuesIn(kBadArgs));
+
+}  // namespace
+}  // namespace kst
