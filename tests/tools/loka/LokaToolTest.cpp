@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 #include "platform/crypto/DesCbc.h"
 #include "platform/serial/EncryptedTable.h"
 #include "platform/serial/LocalizationFixtures.h"
-#include "tools/ToolProcess.h"
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
 
 namespace kst {
 namespace {
@@ -37,12 +39,14 @@ std::size_t LineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 class LokaTool : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(scratch_.Ok()); }
-
-  test::ProcessResult Run(const std::vector<std::string>& args) {
-    return test::RunProcess(KST_LOKA_EXE, args, scratch_.path());
+  test::ProcessRun Run(const std::vector<std::string>& args) {
+    return test::ProcessRun::Of(KST_LOKA_EXE, args, scratch_.path());
   }
 
   // A small, valid set of sources: two texts per language, one with a placeholder.
@@ -50,14 +54,14 @@ class LokaTool : public ::testing::Test {
     const fs::path dir = scratch_ / "src";
     fs::create_directories(dir);
     for (const std::string code : kCodes)
-      test::WriteText(dir / (code + ".json"),
-                      Json{{"GREETING", code + " hello %1"}, {"PLAIN", code + " text"}}.dump());
+      WriteText(dir / (code + ".json"),
+                Json{{"GREETING", code + " hello %1"}, {"PLAIN", code + " text"}}.dump());
     return dir;
   }
 
   // The one line a refused run must print: the tool's name, then the needles (the file, the
   // reason).
-  void ExpectOneErrorLine(const test::ProcessResult& run, const std::vector<std::string>& needles) {
+  void ExpectOneErrorLine(const test::ProcessRun& run, const std::vector<std::string>& needles) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(LineCount(run.err), 1u) << run.err;
@@ -66,7 +70,7 @@ class LokaTool : public ::testing::Test {
       EXPECT_NE(run.err.find(needle), std::string::npos) << needle << " in " << run.err;
   }
 
-  test::ScratchDir scratch_;
+  test::TempDir scratch_;
 };
 
 TEST_F(LokaTool, BuildsTheRealContentAndDumpGivesItBack) {
@@ -111,7 +115,7 @@ struct SourceFault {
 };
 
 void WriteSource(const fs::path& dir, const std::string& code, const std::string& text) {
-  test::WriteText(dir / (code + ".json"), text);
+  WriteText(dir / (code + ".json"), text);
 }
 
 const SourceFault kSourceFaults[] = {
@@ -247,7 +251,7 @@ TEST_F(LokaTool, DumpGivesOneErrorLineForEveryDamagedFileOrWrongKey) {
     auto bytes = good;
     fault.damage(bytes);
     const fs::path file = scratch_ / "damaged.crypt";
-    test::WriteText(file, std::string(bytes.begin(), bytes.end()));
+    WriteText(file, std::string(bytes.begin(), bytes.end()));
     std::vector<std::string> args = {"dump", file.string()};
     args.insert(args.end(), fault.options.begin(), fault.options.end());
     const auto run = Run(args);
@@ -317,10 +321,10 @@ TEST_F(LokaTool, KeyAndVectorComeFromTheOptionsOrTheSettingsFile) {
 
   // A settings file in the program's form: comments, other settings, the two keys.
   const fs::path settings = scratch_ / "build-settings.json";
-  test::WriteText(settings,
-                  "// settings of the build\n{\n  \"ProbeMarkerText\": \"x\",\n"
-                  "  // the language files\n  \"LokaKey1\": \"ZXCVBNMA\",\n"
-                  "  \"LokaKey2\": \"13572468\"\n}\n");
+  WriteText(settings,
+            "// settings of the build\n{\n  \"ProbeMarkerText\": \"x\",\n"
+            "  // the language files\n  \"LokaKey1\": \"ZXCVBNMA\",\n"
+            "  \"LokaKey2\": \"13572468\"\n}\n");
   EXPECT_EQ(Run({"dump", file.string(), "--settings", settings.string()}).status, 0);
   // --key overrides the settings file.
   EXPECT_EQ(
@@ -328,7 +332,7 @@ TEST_F(LokaTool, KeyAndVectorComeFromTheOptionsOrTheSettingsFile) {
       1);
 
   // A settings file without the keys leaves the defaults.
-  test::WriteText(settings, "{\"ProbeMarkerText\": \"x\"}");
+  WriteText(settings, "{\"ProbeMarkerText\": \"x\"}");
   ASSERT_EQ(
       Run({"build", src.string(), (scratch_ / "out").string(), "--settings", settings.string()})
           .status,
@@ -350,7 +354,7 @@ TEST_F(LokaTool, RefusesSettingsFilesThatCannotGiveTheKey) {
   const fs::path settings = scratch_ / "settings.json";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    test::WriteText(settings, c.text);
+    WriteText(settings, c.text);
     const auto run =
         Run({"build", src.string(), (scratch_ / "out").string(), "--settings", settings.string()});
     ExpectOneErrorLine(run, {settings.string() + ": ", c.message});
