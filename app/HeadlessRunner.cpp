@@ -54,7 +54,8 @@ void HeadlessRunner::SetUpEnvironment() {
     environment.SetDataPath(commandLine_.dataDir);
     environment.SetPersistentDataPath(commandLine_.dataDir);
   }
-  environment.SetStreamingAssetsPath(paths_.buildContentDir);
+  // Files the program reads directly (language files, the tile-map catalogue) ship here.
+  environment.SetStreamingAssetsPath(paths_.buildContentDir + "/StreamingAssets");
   Environment::SetCurrent(environment);
 }
 
