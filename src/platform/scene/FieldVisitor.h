@@ -71,7 +71,9 @@ class FieldVisitor {
 template <class T>
 RefType RefTypeOf() {
   if constexpr (std::is_same_v<T, Node>) {
-    return RefType{true, "Node", [](Object* o) { return dynamic_cast<Node*>(o) != nullptr; }};
+    // T rather than Node: the cast then waits for a use, where Node is complete (clang checks
+    // casts that do not depend on T where the template is written).
+    return RefType{true, "Node", [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   } else {
     return RefType{false, T::kTypeName, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
   }
