@@ -6,6 +6,9 @@
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
+// Larger pictures are not content of ours; refusing them keeps a damaged header from asking for
+// gigabytes.
+#define STBI_MAX_DIMENSIONS 16384
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
@@ -34,6 +37,22 @@ void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
   }
 }
 
+// The decoder trusts PNG chunk lengths and reserves memory for them; make sure every chunk lies
+// within the bytes. Other formats pass.
+bool PngChunksFit(const std::vector<uint8_t>& b) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return true;
+  size_t pos = 8;
+  while (pos + 8 <= b.size()) {
+    const uint32_t length = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) |
+                            (uint32_t{b[pos + 2]} << 8) | uint32_t{b[pos + 3]};
+    if (length > b.size() - pos - 8 || b.size() - pos - 8 - length < 4) return false;
+    if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
+    pos += 12 + static_cast<size_t>(length);
+  }
+  return pos == b.size();
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, Format format, bool mipmaps)
@@ -47,8 +66,12 @@ bool Texture::LoadImage(std::vector<uint8_t> encoded) {
   int comp = 0;
   if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX) ||
       !stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &comp) ||
-      w <= 0 || h <= 0) {
+      w <= 0 || h <= 0 || w > STBI_MAX_DIMENSIONS || h > STBI_MAX_DIMENSIONS) {
     Log::Error("Texture::LoadImage: '" + name + "' is not a PNG or JPEG picture");
+    return false;
+  }
+  if (!PngChunksFit(encoded)) {
+    Log::Error("Texture::LoadImage: the PNG picture '" + name + "' is cut short or damaged");
     return false;
   }
   width_ = w;

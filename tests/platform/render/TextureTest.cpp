@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
@@ -61,12 +63,27 @@ TEST_F(TextureTest, BadBytesKeepThePreviousPictureAndLogAnError) {
   ASSERT_EQ(Log::ErrorLines().size(), 2u);
   EXPECT_EQ(Log::ErrorLines()[0], "Texture::LoadImage: 'sprite' is not a PNG or JPEG picture");
 
-  // A picture cut short: its header is fine, the pixels are not there.
-  std::vector<uint8_t> cut(kPng2x2.begin(), kPng2x2.begin() + 45);
-  ASSERT_TRUE(t.LoadImage(cut));
+  // A picture cut short inside its pixel data is refused at once.
+  EXPECT_FALSE(t.LoadImage(std::vector<uint8_t>(kPng2x2.begin(), kPng2x2.begin() + 45)));
+  ASSERT_EQ(Log::ErrorLines().size(), 3u);
+  EXPECT_EQ(Log::ErrorLines()[2],
+            "Texture::LoadImage: the PNG picture 'sprite' is cut short or damaged");
+  // So is a chunk claiming more bytes than there are (the decoder would reserve them).
+  std::vector<uint8_t> huge = kPng2x2;
+  huge[33] = 0x7f;  // the pixel chunk's length, now about 2 GB
+  EXPECT_FALSE(t.LoadImage(huge));
+  EXPECT_EQ(t.width(), 3);
+
+  // Damaged pixel data with an intact layout: the header is fine, decoding fails on first use
+  // and leaves transparent black.
+  std::vector<uint8_t> damaged = kPng2x2;
+  std::fill_n(damaged.begin() + 41, 19, uint8_t{0xff});  // the compressed pixels
+  ASSERT_TRUE(t.LoadImage(damaged));
+  EXPECT_EQ(t.width(), 2);
+  EXPECT_EQ(Log::ErrorLines().size(), 4u);
   EXPECT_EQ(t.GetPixel(0, 0), Vec4(0));
   EXPECT_EQ(t.pixels().size(), 16u);
-  EXPECT_EQ(Log::ErrorLines().size(), 3u);
+  EXPECT_EQ(Log::ErrorLines().size(), 5u);
 }
 
 TEST_F(TextureTest, Rgb24KeepsAlphaAndReinitializeShrinks) {
