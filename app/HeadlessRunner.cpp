@@ -54,7 +54,8 @@ void HeadlessRunner::SetUpEnvironment() {
     environment.SetDataPath(commandLine_.dataDir);
     environment.SetPersistentDataPath(commandLine_.dataDir);
   }
-  environment.SetStreamingAssetsPath(paths_.buildContentDir);
+  // Files the program reads directly (language files, the tile-map catalogue) ship here.
+  environment.SetStreamingAssetsPath(paths_.buildContentDir + "/StreamingAssets");
   Environment::SetCurrent(environment);
 }
 
@@ -81,7 +82,7 @@ int HeadlessRunner::Run(long frames) {
     for (const InputEvent& e : commandLine_.input.EventsForFrame(frame)) input.Apply(e);
     InputState::SetCurrent(input.NextFrame());
     for (const auto& c : commandLine_.commands)
-      if (c.frame == frame) CommandSink::SendToCurrent(c.name);
+      if (c.frame == frame) CommandSink::Dispatch(c.name);
   });
   StateDump::SetSection("input", nullptr, [] { return DescribeInput(InputState::Current()); });
   SceneFileLoader::RegisterScene(kMainScene, paths_.sourceContentDir + "/scenes/main.json");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kst::test {
+
+// What a run of a program gave: its exit status (-1 when it did not start or did not exit
+// normally) and everything it wrote to stdout and stderr.
+struct ProcessRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+
+  // Runs `exe` with `args` (no shell involved) and waits for it; its output goes through two
+  // files in `scratch`, which must exist.
+  static ProcessRun Of(const std::string& exe, const std::vector<std::string>& args,
+                       const std::filesystem::path& scratch);
+};
+
+}  // namespace kst::test
