@@ -8,6 +8,7 @@
 #include "platform/env/Environment.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/InputState.h"
+#include "platform/net/WebClient.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "platform/scenefile/StateDump.h"
@@ -84,6 +85,8 @@ int HeadlessRunner::Run(long frames) {
     for (const auto& c : commandLine_.commands)
       if (c.frame == frame) CommandSink::Dispatch(c.name);
   });
+  // Then web requests advance, so that downloads finished since the last frame are seen in it.
+  engine.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
   StateDump::SetSection("input", nullptr, [] { return DescribeInput(InputState::Current()); });
   SceneFileLoader::RegisterScene(kMainScene, paths_.sourceContentDir + "/scenes/main.json");
   engine.LoadScene(kMainScene);

@@ -4,6 +4,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/net/WebClient.h"
 #include "platform/scenefile/SceneFileLoader.h"
 
 namespace kst::test {
@@ -25,6 +26,8 @@ MainScene::MainScene()
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dataDir_);
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  // As in the program, web requests advance at the start of every frame.
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
 }
 
 MainScene::~MainScene() {
