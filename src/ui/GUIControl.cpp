@@ -2,6 +2,7 @@
 
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
+#include "platform/render/Texture.h"
 
 namespace kst {
 
@@ -111,6 +112,20 @@ void GUIControl::Fields(FieldVisitor& v) {
 
   // ----- Set-up -----
   Visit(v, "ADO", ADO);
+
+  // ----- Content download and cache -----
+  VisitDeclaredRef<"Text">(v, "TestText", TestText);
+  Visit(v, "UISymbolGoogleMaps", UISymbolGoogleMaps);
+  Visit(v, "UI_PanelGlobeMapSelectionSymbol", UI_PanelGlobeMapSelectionSymbol);
+  Visit(v, "TileCurvedSwitcherPanel", TileCurvedSwitcherPanel);
+  VisitDeclaredRef<"Image">(v, "TileCurvedSwitcher", TileCurvedSwitcher);
+  Visit(v, "TileCurved", TileCurved);
+  Visit(v, "PanelOneFingerControl", PanelOneFingerControl);
+  VisitDeclaredRef<"Image">(v, "DisplayAppLevel", DisplayAppLevel);
+  Visit(v, "SpriteLevel2DMap", SpriteLevel2DMap);
+  Visit(v, "DisplayDownload", DisplayDownload);
+  Visit(v, "HeightGradientDisplay", HeightGradientDisplay);
+  VisitDeclaredRef<"Text">(v, "TextCopyright", TextCopyright);
 }
 
 }  // namespace kst

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -9,9 +11,11 @@ namespace kst {
 class ApplicationData;
 class Dropdown;
 class GPSMarker;
+class Image;
 class RectTransform;
 class Slider;
 class Text;
+class Texture;
 class Toggle;
 
 // The interface controller, beside the application state on the node "ADO". It holds the
@@ -138,6 +142,25 @@ class GUIControl final : public Component {
 
   // ----- Per-frame routine -----
   bool platformReported_ = false;
+
+  // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
+ public:
+  Ref<Text> TestText;                         // shows the cache size
+  Ref<Node> UISymbolGoogleMaps;               // the web-map button of a tile region
+  Ref<Node> UI_PanelGlobeMapSelectionSymbol;  // the globe-style button of the globe view
+  Ref<Node> TileCurvedSwitcherPanel;          // the flat/curved switch of a tile region
+  Ref<Image> TileCurvedSwitcher;              // its picture
+  std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
+  Ref<Node> PanelOneFingerControl;
+  Ref<Image> DisplayAppLevel;                 // the view-level symbol
+  std::shared_ptr<Texture> SpriteLevel2DMap;  // its picture in a flat tile region
+  Ref<Node> DisplayDownload;                  // the tile-download counter display
+  Ref<Node> HeightGradientDisplay;            // the elevation legend
+  Ref<Text> TextCopyright;                    // the data-source notice
+  // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
+  static std::string CacheSizeText(std::uint64_t occupiedBytes);
+  // Shows the download cache's size; called every frame by the interface frame loop.
+  void UpdateCacheState();
 };
 
 }  // namespace kst

@@ -1,0 +1,86 @@
+// The scene loader: a tile region's scene from its content bundle, and the interface dressed for
+// it.
+#include <string>
+
+#include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+constexpr const char* kTutorialRegion = "loader_grandcanyon";
+
+void Show(const Ref<Node>& node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+}  // namespace
+
+Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
+  GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (gui) gui->m_DownloadRunning = true;
+  AssetBundleManager::m_ActiveVariants = activeVariants;
+
+  // The region replaces the current scene; the persistent root stays.
+  co_await AssetBundleManager::LoadLevelAsync(levelName, assetName, false);
+
+  // A bundle or scene that failed leaves no scene of that name: the loading display stays up
+  // with its abort button.
+  Engine& engine = Engine::Get();
+  Scene* scene = engine.GetSceneByName(assetName);
+  if (!scene) co_return;
+  engine.SetActiveScene(scene);
+  gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (!gui) co_return;
+  gui->m_DownloadRunning = false;
+
+  gui->Globe = engine.Find("globe");
+  gui->GlobeGlow = engine.Find("globe/Glow");
+  gui->GlobeLights = engine.Find("globe/Lights");
+  gui->SunLight = engine.Find("Directional light");
+  ActiveCamera = engine.Find("Camera");
+
+  Show(gui->PanelTileLoaderInfo, false);
+  Show(gui->UISymbolGoogleMaps, false);
+  Show(gui->UI_PanelGlobeMapSelection, false);
+
+  MarkerParent = Node::Create("MarkerGroup");
+  MarkerParentData = Node::Create("MarkerGroupData");
+  // The marker list is rebuilt, the settings file read again and the region's analytics event
+  // sent here once the markers, the settings file and the analytics exist.
+
+  Show(gui->UI_PanelGlobeMapSelectionSymbol, false);
+  Show(GlobeBaseMarkers, false);
+  Show(gui->UISymbolGoogleMaps, true);
+  Show(gui->TileCurvedSwitcherPanel, true);
+  if (gui->TileCurvedSwitcher) gui->TileCurvedSwitcher->sprite = gui->TileCurved;
+
+  if (gui->OptionsToggleOneFingerControl && gui->OptionsToggleOneFingerControl->isOn())
+    Show(gui->PanelOneFingerControl, true);
+  Show(gui->MenuOptions, false);
+
+  if (gui->DisplayAppLevel) gui->DisplayAppLevel->sprite = gui->SpriteLevel2DMap;
+  Show(gui->DisplayDownload, true);
+  Show(gui->HeightGradientDisplay, true);
+
+  if (levelName == kTutorialRegion && gui->TutorialMode) {
+    // The tutorial goes on in the region (its third step starts here once the command
+    // dispatcher exists).
+    Show(gui->PanelMainTutorial, false);
+  } else {
+    Show(gui->PanelMainTutorial, false);
+    Show(gui->PanelInGameTutorial, false);
+    Show(gui->PanelInGameTutorial2, false);
+    gui->TutorialMode = false;
+  }
+  // The region's tile manager is taken over (starting flat), the tile options re-sent, the
+  // data-source notice set, the camera target found, the two overlays made, the scene info shown
+  // and the labels prepared here once the tile manager, the commands, the text lookup, the orbit
+  // camera, the overlays and the label preparation exist.
+}
+
+}  // namespace kst
