@@ -201,6 +201,40 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedLine{15, "SelectedLanguage=7", "7 is no language index (0 to 5)"},
         MalformedLine{15, "SelectedLanguage=-1", "-1 is no language index (0 to 5)"}));
 
+TEST_F(SettingsFileTest, TheTilesLineShowsOrHidesTheRegionMarkers) {
+  ApplicationData& ado = StartWith(kExampleFile);
+  Node* markers = Node::Create("TileLoaderMarkers");
+  ado.gc->TileLoaderMarkerObject = markers;
+  std::vector<std::string> lines = SettingLines(kSceneValues);
+  lines[14] = "ToggleTiles=0";
+  scene.WriteSettings(JoinLines(lines, 18));
+  ado.ReadSettingsFile();
+  EXPECT_FALSE(ado.gc->GlobeTileLoader);
+  EXPECT_FALSE(markers->activeSelf());
+  lines[14] = "ToggleTiles=1";
+  scene.WriteSettings(JoinLines(lines, 18));
+  ado.ReadSettingsFile();
+  EXPECT_TRUE(ado.gc->GlobeTileLoader);
+  EXPECT_TRUE(markers->activeSelf());
+}
+
+TEST_F(SettingsFileTest, AWidgetMissingFromTheLayoutIsReported) {
+  ApplicationData& ado = StartWith(kExampleFile);
+  ado.gc->OptionsSliderDate = nullptr;
+  ado.ReadSettingsFile();
+  EXPECT_EQ(Errors(), (std::vector<std::string>{
+                          "Settings file " + scene.settingsPath() +
+                          ": line 6 skipped, the interface has no widget for \"SliderDate\""}));
+  Log::Clear();
+  ado.gc->OptionsToggleAir->SetIsOn(false);
+  ado.WriteSettingsFile();
+  EXPECT_EQ(scene.ReadSettings(), kExampleFile) << "an incomplete file is never written";
+  EXPECT_EQ(
+      Errors(),
+      (std::vector<std::string>{"Settings file " + scene.settingsPath() +
+                                ": not written, the interface has no widget for \"SliderDate\""}));
+}
+
 TEST_F(SettingsFileTest, ADoubledFileSchemeInTheDirectoryIsCorrected) {
   scene.Load();
   ApplicationData& ado = *ApplicationData::GetADO();
