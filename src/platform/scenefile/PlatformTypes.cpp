@@ -10,6 +10,7 @@
 #include "platform/render/Projector.h"
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "platform/scenefile/RenderAssetReaders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -25,30 +26,31 @@
 namespace kst {
 
 void RegisterPlatformTypes(ComponentRegistry& components, AssetRegistry& assets) {
-  // Render resources and physics.
-  components.Add<Camera>();
-  components.Add<Light>();
-  components.Add<MeshFilter>();
-  components.Add<MeshRenderer>();
-  components.Add<LODGroup>();
-  components.Add<PostProcessing>();
-  components.Add<Projector>();
-  components.Add<MeshCollider>();
-  // Widgets.
+  // Interface widgets.
   components.Add<RectTransform>();
   components.Add<Canvas>();
   components.Add<Text>();
-  components.Add<Image>();
   components.Add<Shadow>();
+  components.Add<Image>();
   components.Add<Button>();
   components.Add<Toggle>();
   components.Add<ToggleGroup>();
   components.Add<Slider>();
   components.Add<Dropdown>();
   components.Add<InputField>();
-  // Asset kinds join here as they get a scene-file form, for example
-  //   assets.Add("Material", &Material::FromSceneFile);
-  static_cast<void>(assets);
+  // Rendering and physics.
+  components.Add<MeshFilter>();
+  components.Add<MeshRenderer>();
+  components.Add<Camera>();
+  components.Add<Light>();
+  components.Add<PostProcessing>();
+  components.Add<LODGroup>();
+  components.Add<Projector>();
+  components.Add<MeshCollider>();
+
+  assets.Add("Texture", &RenderAssetReaders::ReadTexture);
+  assets.Add("Material", &RenderAssetReaders::ReadMaterial);
+  assets.Add("Mesh", &RenderAssetReaders::ReadMesh);
 }
 
 }  // namespace kst
