@@ -85,13 +85,13 @@ class ApplicationData final : public Component {
   Ref<Node> MarkerParentData;
   Ref<TileManager> tileManager;  // absent outside tile scenes
 
-  // ----- Localisation (specified with the language loader and the text lookup) -----
+  // ----- Localisation (kept by the language loader and the text lookup) -----
   std::array<std::optional<StringTable>, kLanguageCount> LokaHT;  // one slot per language
   std::string SelectedLanguage = "EN";
   int language = 1;
   std::vector<Ref<LokaID>> m_LokaObjectList;
 
-  // ----- Globe (specified with the globe texture layers) -----
+  // ----- Globe (kept by the globe texture layers) -----
   ActiveGlobalTextureResolution BaseResolution = ActiveGlobalTextureResolution::Resolution_2K;
   Ref<Node> GlobeBase;
   Ref<Node> GlobeBaseLight;
