@@ -21,6 +21,7 @@ for arg in "$@"; do
 done
 cache="${KST_DATA_CACHE:-$root/build/data-cache}"
 out="$root/build/$preset/content"
+work="$root/build/$preset/content-work"
 mkdir -p "$cache"
 
 # Debian packages and the members taken from each (tar patterns below the package root). Only
@@ -103,9 +104,10 @@ fi
 
 start=$(date +%s)
 rm -f "$stamp"
-"${tools[0]}" build --data "$cache" --authored "$root/content" --out "$out" --jobs "$(nproc)"
-rm -rf "$out/server/_assetbundles/globe2019/Linux"
-"${tools[1]}" build "$out/bundle-sources/globe-bundles.json" \
+rm -rf "$out/globe" "$out/server/_assetbundles/globe2019/Linux" "$work"
+"${tools[0]}" build --data "$cache" --authored "$root/content" --out "$out" --work "$work" \
+  --jobs "$(nproc)"
+"${tools[1]}" build "$work/bundle-sources/globe-bundles.json" \
   "$out/server/_assetbundles/globe2019/Linux" >/dev/null
 "${tools[1]}" verify "$out/server/_assetbundles/globe2019/Linux" Linux
 echo "$fingerprint" >"$stamp"

@@ -15,7 +15,7 @@ struct ContentLevel {
   int cloudsHalf;         // clouds (the source holds 512 pixels per hemisphere)
   int jpegQuality;
   std::string_view naturalEarthScale;  // world-atlas file scale: "50m" or "10m"
-  float reliefStrength;   // hill shading baked into the surface picture (0: none)
+  float reliefStrength;                // hill shading baked into the surface picture (0: none)
   float normalExaggeration;
   float borderWidth;  // pixels
   float coastWidth;   // pixels

@@ -17,12 +17,10 @@ struct GreyStop {
 
 // The theme's legend: sea level sits at grey 97.3; steps are coarse on high ground.
 constexpr std::array kGreyStops = {
-    GreyStop{0.0f, -11000}, GreyStop{17.9f, -6500}, GreyStop{35.8f, -4000},
-    GreyStop{53.8f, -2000}, GreyStop{71.7f, -200},  GreyStop{79.4f, -50},
-    GreyStop{97.3f, 0},     GreyStop{115.2f, 50},   GreyStop{133.1f, 200},
-    GreyStop{151.0f, 500},  GreyStop{179.2f, 1000}, GreyStop{197.1f, 2000},
-    GreyStop{212.5f, 3500}, GreyStop{230.4f, 5000}, GreyStop{243.2f, 7000},
-    GreyStop{256.0f, 8848},
+    GreyStop{0.0f, -11000}, GreyStop{17.9f, -6500}, GreyStop{35.8f, -4000}, GreyStop{53.8f, -2000},
+    GreyStop{71.7f, -200},  GreyStop{79.4f, -50},   GreyStop{97.3f, 0},     GreyStop{115.2f, 50},
+    GreyStop{133.1f, 200},  GreyStop{151.0f, 500},  GreyStop{179.2f, 1000}, GreyStop{197.1f, 2000},
+    GreyStop{212.5f, 3500}, GreyStop{230.4f, 5000}, GreyStop{243.2f, 7000}, GreyStop{256.0f, 8848},
 };
 
 constexpr int kLevel = 3;
@@ -56,8 +54,8 @@ std::optional<Raster> Elevation::LoadMosaic(const std::filesystem::path& srtmDir
     auto tile = Raster::Load(path, errors[i]);
     if (!tile) return;
     if (tile->width() != kTile || tile->height() != kTile) {
-      errors[i] = fmt::format("{}: {} × {} pixels, expected {} × {}", path.string(),
-                              tile->width(), tile->height(), kTile, kTile);
+      errors[i] = fmt::format("{}: {} × {} pixels, expected {} × {}", path.string(), tile->width(),
+                              tile->height(), kTile, kTile);
       return;
     }
     for (int y = 0; y < kTile; ++y)

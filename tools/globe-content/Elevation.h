@@ -16,8 +16,7 @@ class Elevation {
   static float GreyToMetres(float grey);
 
   // Reads level 3 below `srtmDir` (…/maps/earth/srtm) into one 10800 × 5400 raster of metres.
-  static std::optional<Raster> LoadMosaic(const std::filesystem::path& srtmDir,
-                                          std::string& error);
+  static std::optional<Raster> LoadMosaic(const std::filesystem::path& srtmDir, std::string& error);
 };
 
 }  // namespace kst

@@ -8,10 +8,14 @@ namespace {
 
 using json = GlobeContentWriter::json;
 
-std::string Str(std::string_view s) { return std::string(s); }
+std::string Str(std::string_view s) {
+  return std::string(s);
+}
 
 // Texture sets that are not per level live in the shared bundle.
-bool IsShared(std::string_view set) { return set == "SpecNull"; }
+bool IsShared(std::string_view set) {
+  return set == "SpecNull";
+}
 
 std::string MaterialName(std::string_view owner, std::string_view kind, int hemisphere) {
   return Str(owner) + "_" + Str(kind) + Str(kHemispheres[hemisphere]);
@@ -29,7 +33,10 @@ json Component(std::string_view type, json fields) {
 }  // namespace
 
 std::filesystem::path GlobeContentWriter::TextureDir(std::string_view level) const {
-  return out_ / "globe/textures" / Str(level);
+  // The built-in library's level is read from files by the main scene; the others only travel
+  // in bundles.
+  if (level == Libraries().front().level) return out_ / "globe/textures" / Str(level);
+  return work_ / "textures" / Str(level);
 }
 
 void GlobeContentWriter::AddMaterial(json& assets, json& textures, const std::string& name,
@@ -50,8 +57,8 @@ void GlobeContentWriter::AddMaterial(json& assets, json& textures, const std::st
       textures[tex] = t;
     }
   }
-  json m{{"kind", "Material"}, {"name", name}, {"shader", Str(kind.shader)},
-         {"textures", texProps}};
+  json m{
+      {"kind", "Material"}, {"name", name}, {"shader", Str(kind.shader)}, {"textures", texProps}};
   if (kind.glossiness >= 0) {
     m["floats"] = {{"_Glossiness", kind.glossiness}, {"_GlossMapScale", kind.glossiness}};
     m["colors"] = {{"_SpecColor", {0, 0, 0, 1}}, {"_MainColor", {1, 1, 1, 1}}};
@@ -63,14 +70,12 @@ json GlobeContentWriter::MeshAsset(std::string_view mesh, const std::string& fol
   // Sub-mesh 0 is the eastern hemisphere, sub-mesh 1 the western one, matching the slots.
   return json{{"kind", "Mesh"},
               {"name", Str(mesh)},
-              {"files",
-               {folder + Str(mesh) + "_East.kmesh", folder + Str(mesh) + "_West.kmesh"}}};
+              {"files", {folder + Str(mesh) + "_East.kmesh", folder + Str(mesh) + "_West.kmesh"}}};
 }
 
 json GlobeContentWriter::GlobeNode(const std::string& surfaceMaterial,
                                    const std::string& lightsMaterial,
-                                   const std::string& cloudsMaterial,
-                                   std::string_view cloudsNode) {
+                                   const std::string& cloudsMaterial, std::string_view cloudsNode) {
   auto layer = [](std::string_view name, std::string_view mesh, const std::string& material) {
     return json{{"name", Str(name)},
                 {"components",
@@ -98,11 +103,10 @@ json GlobeContentWriter::LibraryTemplate(const Library& library, const FileOf& f
   json all = json::array();
   for (auto& [name, t] : textures.items()) all.push_back(t);
   for (auto& m : assets) all.push_back(m);
-  return json{
-      {"assets", all},
-      {"templates",
-       {{{"name", Str(library.name)},
-         {"components", {Component("MaterialLibrary", {{"MaterialList", list}})}}}}}};
+  return json{{"assets", all},
+              {"templates",
+               {{{"name", Str(library.name)},
+                 {"components", {Component("MaterialLibrary", {{"MaterialList", list}})}}}}}};
 }
 
 json GlobeContentWriter::GlobeScene(const struct GlobeScene& scene) const {
@@ -133,7 +137,8 @@ json GlobeContentWriter::GlobeScene(const struct GlobeScene& scene) const {
            {"children",
             {{{"name", "Directional light"},
               {"components",
-               {Component("Light", {{"type", 0}, {"color", {1, 0.97, 0.92, 1}}, {"intensity", 1.1}})}}}}}};
+               {Component("Light",
+                          {{"type", 0}, {"color", {1, 0.97, 0.92, 1}}, {"intensity", 1.1}})}}}}}};
   // The camera looks at longitude 10° E from 120 units away.
   json camera{{"name", "Camera"},
               {"position", {118.52, 0, 18.77}},
@@ -253,9 +258,10 @@ bool GlobeContentWriter::WriteAll(const std::string& probeMarkerText,
     error = "cannot read the data-source notice " + notice.string();
     return false;
   }
-  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Kestrane "
-                     "content</title></head>\n<body><p>" +
-                     probeMarkerText + "</p></body></html>\n";
+  std::string page =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Kestrane "
+      "content</title></head>\n<body><p>" +
+      probeMarkerText + "</p></body></html>\n";
   return Write(SourcesDir() / "DATA-SOURCES.txt", noticeText, error) &&
          Write(out_ / "DATA-SOURCES.txt", noticeText, error) &&
          Write(out_ / "globe/globe-assets.json", BuiltinAssets().dump(1), error) &&

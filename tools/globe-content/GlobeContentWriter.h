@@ -17,16 +17,19 @@ class GlobeContentWriter {
  public:
   using json = nlohmann::ordered_json;
 
-  explicit GlobeContentWriter(std::filesystem::path out) : out_(std::move(out)) {}
+  // `out` is the content folder the program reads; `work` holds what only the build needs (the
+  // pictures that travel in bundles only, the bundle sources, previews).
+  GlobeContentWriter(std::filesystem::path out, std::filesystem::path work)
+      : out_(std::move(out)), work_(std::move(work)) {}
 
-  // Folders below the output.
+  // Where each part goes.
   std::filesystem::path TextureDir(std::string_view level) const;
   std::filesystem::path MeshDir() const { return out_ / "globe/meshes"; }
   std::filesystem::path SkyFile() const { return out_ / "globe/sky/Sky.jpg"; }
   std::filesystem::path SpecNullFile() const { return out_ / "globe/textures/SpecNull.png"; }
-  std::filesystem::path SourcesDir() const { return out_ / "bundle-sources"; }
+  std::filesystem::path SourcesDir() const { return work_ / "bundle-sources"; }
   std::filesystem::path PreviewFile(std::string_view set) const {
-    return out_ / "globe/previews" / (std::string(set) + ".png");
+    return work_ / "previews" / (std::string(set) + ".png");
   }
 
   // Everything but the pictures and meshes; false with an error text when a file can't be
@@ -53,10 +56,10 @@ class GlobeContentWriter {
   static json MeshAsset(std::string_view mesh, const std::string& folder);
   static json GlobeNode(const std::string& surfaceMaterial, const std::string& lightsMaterial,
                         const std::string& cloudsMaterial, std::string_view cloudsNode);
-  static bool Write(const std::filesystem::path& path, const std::string& text,
-                    std::string& error);
+  static bool Write(const std::filesystem::path& path, const std::string& text, std::string& error);
 
   std::filesystem::path out_;
+  std::filesystem::path work_;
 };
 
 }  // namespace kst

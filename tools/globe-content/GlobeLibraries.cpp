@@ -76,6 +76,8 @@ std::string TextureFile(std::string_view set, std::string_view level, int hemisp
   Fail("TextureFile: no texture set " + std::string(set));
 }
 
-std::string BaseLibraryOf(std::string_view level) { return "MatLibrary_" + std::string(level); }
+std::string BaseLibraryOf(std::string_view level) {
+  return "MatLibrary_" + std::string(level);
+}
 
 }  // namespace kst

@@ -91,12 +91,9 @@ inline constexpr std::array kGlobeScenes = {
     GlobeScene{"loader_globesea_2k", "globeSea_2K", "2K", "Sea", "MatLibrary_Sea2K"},
     GlobeScene{"loader_globesea_4k", "globeSea_4K", "4K", "Sea", "MatLibrary_Sea4K"},
     GlobeScene{"loader_globesea_8k", "globeSea_8K", "8K", "Sea", "MatLibrary_Sea8K"},
-    GlobeScene{"loader_globe_aster_2k", "globe_ASTER_2K", "2K", "AsterScene",
-               "MatLibrary_Aster2K"},
-    GlobeScene{"loader_globe_aster_4k", "globe_ASTER_4K", "4K", "AsterScene",
-               "MatLibrary_Aster4K"},
-    GlobeScene{"loader_globe_aster_8k", "globe_ASTER_8K", "8K", "AsterScene",
-               "MatLibrary_Aster8K"},
+    GlobeScene{"loader_globe_aster_2k", "globe_ASTER_2K", "2K", "AsterScene", "MatLibrary_Aster2K"},
+    GlobeScene{"loader_globe_aster_4k", "globe_ASTER_4K", "4K", "AsterScene", "MatLibrary_Aster4K"},
+    GlobeScene{"loader_globe_aster_8k", "globe_ASTER_8K", "8K", "AsterScene", "MatLibrary_Aster8K"},
 };
 
 // The bundle that the meshes, the sky and the small shared pictures travel in.

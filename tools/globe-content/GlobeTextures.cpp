@@ -91,9 +91,9 @@ Raster GlobeTextures::Lights() const {
   Raster out(w, h, 3);
   ForEachPixel(w, h, [&](int x, int y) {
     // The source tints land blue-grey (about 40, 42, 90); lights are bright in red and green.
-    float v = std::clamp((std::min(source.at(x, y, 0), source.at(x, y, 1)) - 48.0f / 255.0f) /
-                             (207.0f / 255.0f),
-                         0.0f, 1.0f);
+    float v = std::clamp(
+        (std::min(source.at(x, y, 0), source.at(x, y, 1)) - 48.0f / 255.0f) / (207.0f / 255.0f),
+        0.0f, 1.0f);
     v = std::pow(v, 0.8f);
     const float warm[3] = {1.0f, 0.86f, 0.62f};
     for (int c = 0; c < 3; ++c) out.at(x, y, c) = v * warm[c];

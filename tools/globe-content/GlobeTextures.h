@@ -16,7 +16,7 @@ class GlobeTextures {
   const Raster& water() const { return water_; }  // 1 on open water, 0 on land
   const Raster& metres() const { return metres_; }
 
-  Raster Surface() const;  // RGB day surface, relief-shaded where the imagery is coarser
+  Raster Surface() const;   // RGB day surface, relief-shaded where the imagery is coarser
   Raster Specular() const;  // grey: water shines, land and sea ice stay matte
   Raster Normal() const;    // land relief; water is flat
   Raster Lights() const;    // RGB night lights on black

@@ -25,8 +25,8 @@ int Wrap(int x, int n) {
 
 float CatmullRom(float p0, float p1, float p2, float p3, float t) {
   return p1 + 0.5f * t *
-                  (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 +
-                                  t * (3.0f * (p1 - p2) + p3 - p0)));
+                  (p2 - p0 +
+                   t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
 // One output sample of a 1-D resize: the source range it covers (box) or the point it sits on.
@@ -122,7 +122,8 @@ Raster Raster::Resized(int width, int height) const {
       for (int c = 0; c < channels_; ++c) {
         float sum = 0;
         for (size_t k = 0; k < tap.weights.size(); ++k)
-          sum += tap.weights[k] * src[Wrap(tap.first + static_cast<int>(k), width_) * channels_ + c];
+          sum +=
+              tap.weights[k] * src[Wrap(tap.first + static_cast<int>(k), width_) * channels_ + c];
         dst[x * channels_ + c] = sum;
       }
     }

@@ -23,8 +23,8 @@ void Relief::Slopes(const Raster& metres, int x, int y, float exaggeration, floa
   int xl = (x + w - 1) % w, xr = (x + 1) % w;
   int yu = std::max(y - 1, 0), yd = std::min(y + 1, h - 1);
   east = static_cast<float>((metres.at(xr, y) - metres.at(xl, y)) / (2 * dx)) * exaggeration;
-  north = static_cast<float>((metres.at(x, yu) - metres.at(x, yd)) / ((yd - yu) * dy)) *
-          exaggeration;
+  north =
+      static_cast<float>((metres.at(x, yu) - metres.at(x, yd)) / ((yd - yu) * dy)) * exaggeration;
 }
 
 Raster Relief::NormalMap(const Raster& metres, float exaggeration) {

@@ -48,8 +48,7 @@ double BigEndianDouble(const std::uint8_t* p) {
 
 // Marble's stars.dat: "star", int32 version 4, then 32-byte big-endian records: int32 id,
 // double right ascension, double declination (radians), double magnitude, int32 colour class.
-std::optional<std::vector<Star>> ReadStars(const std::filesystem::path& path,
-                                           std::string& error) {
+std::optional<std::vector<Star>> ReadStars(const std::filesystem::path& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   constexpr size_t kHeader = 8, kRecord = 32;
@@ -78,13 +77,14 @@ double SkyMap::ColumnOfRightAscension(double raDeg) {
 }
 
 double SkyMap::MilkyWayColumn(double raDeg) {
-  // The picture's longitude λ (−180° at the left edge) is 90° − right ascension.
-  double u = (270.0 - raDeg) / 360.0;
+  // The picture runs right ascension to the left too, with 90° at its left edge: the galactic
+  // centre (266.4°) falls on the middle column, the Carina clouds (about 190°) at 0.72.
+  double u = (90.0 - raDeg) / 360.0;
   return u - std::floor(u);
 }
 
-std::optional<Raster> SkyMap::Make(const std::filesystem::path& starsFile,
-                                   const Raster& milkyWay, int width, std::string& error) {
+std::optional<Raster> SkyMap::Make(const std::filesystem::path& starsFile, const Raster& milkyWay,
+                                   int width, std::string& error) {
   auto stars = ReadStars(starsFile, error);
   if (!stars) return std::nullopt;
   int height = width / 2;
@@ -113,7 +113,8 @@ std::optional<Raster> SkyMap::Make(const std::filesystem::path& starsFile,
       if (y < 0 || y >= height) continue;
       for (int dx = -rx; dx <= rx; ++dx) {
         int xi = static_cast<int>(std::floor(cx)) + dx;
-        float ex = static_cast<float>((xi + 0.5 - cx) / stretch), ey = static_cast<float>(y + 0.5 - cy);
+        float ex = static_cast<float>((xi + 0.5 - cx) / stretch),
+              ey = static_cast<float>(y + 0.5 - cy);
         float g = peak * std::exp(-(ex * ex + ey * ey) / (2 * sigma * sigma));
         if (g < 0.004f) continue;
         int x = ((xi % width) + width) % width;

@@ -15,8 +15,8 @@ namespace kst {
 // Milky Way picture.
 class SkyMap {
  public:
-  static std::optional<Raster> Make(const std::filesystem::path& starsFile,
-                                    const Raster& milkyWay, int width, std::string& error);
+  static std::optional<Raster> Make(const std::filesystem::path& starsFile, const Raster& milkyWay,
+                                    int width, std::string& error);
 
   // Column (0–1) of a right ascension, and right ascension of the Milky Way picture's column.
   static double ColumnOfRightAscension(double raDeg);

@@ -28,9 +28,8 @@ std::optional<SourceData> SourceData::Load(const std::filesystem::path& cache,
       !image(marble / "maps/earth/citylights/citylights.jpg", d.cityLights) ||
       !image(cache / kClouds, d.clouds) || !image(cache / kMilkyWay, d.milkyWay) ||
       !topo("land-50m.json", d.land50m) || !topo("land-10m.json", d.land10m) ||
-      !topo("countries-50m.json", d.countries50m) ||
-      !topo("countries-10m.json", d.countries10m) || !ramp("aster-ramp.json", d.asterRamp) ||
-      !ramp("sea-floor-ramp.json", d.seaFloorRamp))
+      !topo("countries-50m.json", d.countries50m) || !topo("countries-10m.json", d.countries10m) ||
+      !ramp("aster-ramp.json", d.asterRamp) || !ramp("sea-floor-ramp.json", d.seaFloorRamp))
     return std::nullopt;
   if (d.blueMarble.channels() < 3 || d.cityLights.channels() < 3 || d.milkyWay.channels() < 3) {
     error = "the surface, night-light and Milky Way pictures must be colour pictures";

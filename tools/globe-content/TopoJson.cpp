@@ -91,7 +91,8 @@ std::optional<TopoJson> TopoJson::Parse(const std::filesystem::path& path, std::
                           : json::array({object});
     for (const auto& g : geometries) {
       Feature f;
-      if (g.contains("id")) f.id = g["id"].is_string() ? g["id"].get<std::string>() : g["id"].dump();
+      if (g.contains("id"))
+        f.id = g["id"].is_string() ? g["id"].get<std::string>() : g["id"].dump();
       std::string type = StringMember(g, "type");
       const json arcs = g.is_object() && g.contains("arcs") ? g["arcs"] : json::array();
       bool ok = true;

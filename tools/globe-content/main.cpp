@@ -1,14 +1,14 @@
 // kestrane-globe-content: makes the globe content from real data.
 //
-//   kestrane-globe-content build --data CACHE --authored CONTENT --out OUT [--jobs N]
-//       [--levels 2K,4K,8K]
+//   kestrane-globe-content build --data CACHE --authored CONTENT --out OUT [--work DIR]
+//       [--jobs N] [--levels 2K,4K,8K]
 //
 // CACHE is the package cache of scripts/content.sh, CONTENT the authored content folder (the
 // ramps and the data-source notice below CONTENT/globe, the build settings), OUT the build's
-// content folder. Writes the textures of every level and style, the globe meshes, the sky, the
-// built-in asset file, the library templates, the globe scenes and the source description of
-// their bundles (docs/globe-content.md). Exit status 0 on success, 1 on bad input, 2 on a usage
-// error.
+// content folder, DIR the build's working folder (default OUT/work). Writes the textures of every
+// level and style, the globe meshes, the sky, the built-in asset file, the library templates, the
+// globe scenes and the source description of their bundles (docs/globe-content.md). Exit status 0
+// on success, 1 on bad input, 2 on a usage error.
 
 #include <fmt/format.h>
 
@@ -31,7 +31,7 @@ namespace kst {
 namespace {
 
 struct Options {
-  std::filesystem::path data, authored, out;
+  std::filesystem::path data, authored, out, work;
   std::vector<std::string> levels = {"2K", "4K", "8K"};
 };
 
@@ -65,8 +65,8 @@ bool SaveHalves(const Raster& globe, const GlobeContentWriter& writer, std::stri
   return true;
 }
 
-bool BuildLevel(const SourceData& data, const ContentLevel& level,
-                const GlobeContentWriter& writer, std::string& error) {
+bool BuildLevel(const SourceData& data, const ContentLevel& level, const GlobeContentWriter& writer,
+                std::string& error) {
   Stopwatch clock;
   GlobeTextures t(data, level);
   int q = level.jpegQuality;
@@ -91,15 +91,15 @@ bool BuildMeshes(const GlobeContentWriter& writer, std::string& error) {
   constexpr float kRadii[] = {40.0f, 40.04f, 40.3f};
   for (size_t m = 0; m < GlobeContentWriter::kMeshes.size(); ++m) {
     for (int h = 0; h < 2; ++h) {
-      MeshData mesh = GlobeMesh::Make(h == 0 ? GlobeMesh::Hemisphere::West
-                                             : GlobeMesh::Hemisphere::East,
-                                      kRadii[m], 96);
-      auto path = writer.MeshDir() / fmt::format("{}_{}.kmesh", GlobeContentWriter::kMeshes[m],
-                                                 kHemispheres[h]);
+      MeshData mesh = GlobeMesh::Make(
+          h == 0 ? GlobeMesh::Hemisphere::West : GlobeMesh::Hemisphere::East, kRadii[m], 96);
+      auto path = writer.MeshDir() /
+                  fmt::format("{}_{}.kmesh", GlobeContentWriter::kMeshes[m], kHemispheres[h]);
       std::filesystem::create_directories(path.parent_path());
       auto bytes = mesh.Encode();
       std::ofstream out(path, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
       if (!out) {
         error = "cannot write " + path.string();
         return false;
@@ -136,7 +136,7 @@ int Build(const Options& options) {
     return 1;
   }
   fmt::print("globe-content: sources read in {:.1f} s\n", clock.Seconds());
-  GlobeContentWriter writer(options.out);
+  GlobeContentWriter writer(options.out, options.work);
   std::string marker = ProbeMarkerText(options.authored);
   if (marker.empty()) {
     fmt::print(stderr, "kestrane-globe-content: no ProbeMarkerText in {}\n",
@@ -160,7 +160,7 @@ int Build(const Options& options) {
 int Usage() {
   fmt::print(stderr,
              "usage: kestrane-globe-content build --data CACHE --authored CONTENT --out OUT "
-             "[--jobs N] [--levels 2K,4K,8K]\n");
+             "[--work DIR] [--jobs N] [--levels 2K,4K,8K]\n");
   return 2;
 }
 
@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
       options.authored = value;
     } else if (arg == "--out") {
       options.out = value;
+    } else if (arg == "--work") {
+      options.work = value;
     } else if (arg == "--jobs") {
       ContentJobs() = std::max(1, std::atoi(value.c_str()));
     } else if (arg == "--levels") {
@@ -200,5 +202,6 @@ int main(int argc, char** argv) {
     }
   }
   if (options.data.empty() || options.authored.empty() || options.out.empty()) return Usage();
+  if (options.work.empty()) options.work = options.out / "work";
   return Build(options);
 }
