@@ -61,7 +61,7 @@ bool SaveHalves(const Raster& globe, const GlobeContentWriter& writer, std::stri
   }
   // A small picture of the whole map of the first level, for looking at the content.
   if (level == kContentLevels.front().name)
-    return globe.Resized(1024, 512).Save(writer.PreviewFile(set), 0, error);
+    return globe.Resized(512, 256).Save(writer.PreviewFile(set), 0, error);
   return true;
 }
 
