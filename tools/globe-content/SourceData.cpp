@@ -24,7 +24,9 @@ std::optional<SourceData> SourceData::Load(const std::filesystem::path& cache,
     if (r) out = std::move(*r);
     return r.has_value();
   };
-  if (!image(marble / "maps/earth/bluemarble/bluemarble.jpg", d.blueMarble) ||
+  // The small authored files first, so that a mistake in them shows at once.
+  if (!ramp("aster-ramp.json", d.asterRamp) || !ramp("sea-floor-ramp.json", d.seaFloorRamp) ||
+      !image(marble / "maps/earth/bluemarble/bluemarble.jpg", d.blueMarble) ||
       !image(marble / "maps/earth/citylights/citylights.jpg", d.cityLights) ||
       !image(cache / kClouds, d.clouds) || !image(cache / kMilkyWay, d.milkyWay) ||
       !topo("land-50m.json", d.land50m) || !topo("land-10m.json", d.land10m) ||
