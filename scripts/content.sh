@@ -68,15 +68,15 @@ fetch_deb() {
 }
 
 fetch_npm() {
-  local spec="$1" name="${1%@*}"
+  local pkg_ref="$1" name="${1%@*}"
   [ -f "$cache/npm/node_modules/$name/package.json" ] && return 0
-  echo "content: fetching npm $spec"
+  echo "content: fetching npm $pkg_ref"
   mkdir -p "$cache/npm"
-  npm install --prefix "$cache/npm" --no-audit --no-fund --loglevel=error "$spec" >/dev/null
+  npm install --prefix "$cache/npm" --no-audit --no-fund --loglevel=error "$pkg_ref" >/dev/null
 }
 
 for pkg in "${!members[@]}"; do fetch_deb "$pkg"; done
-for spec in "${npm_packages[@]}"; do fetch_npm "$spec"; done
+for pkg_ref in "${npm_packages[@]}"; do fetch_npm "$pkg_ref"; done
 [ "$fetch_only" -eq 1 ] && exit 0
 
 bin="$root/build/$preset/tools"

@@ -68,13 +68,13 @@ Raster GlobeTextures::Surface() const {
 
 Raster GlobeTextures::Specular() const {
   Raster surface = ColourResized(data_.blueMarble, width_, height_);
-  Raster spec(width_, height_, 1);
+  Raster gloss(width_, height_, 1);
   ForEachPixel(width_, height_, [&](int x, int y) {
     // Sea ice is water in the mask but white in the imagery: keep it matte.
     float ice = Smoothstep(0.45f, 0.75f, Luminance(surface, x, y));
-    spec.at(x, y) = water_.at(x, y) * (1.0f - ice);
+    gloss.at(x, y) = water_.at(x, y) * (1.0f - ice);
   });
-  return spec;
+  return gloss;
 }
 
 Raster GlobeTextures::Normal() const {
@@ -140,10 +140,10 @@ Raster GlobeTextures::Sea() const {
 }
 
 Raster GlobeTextures::SeaSpecular() const {
-  Raster spec(width_, height_, 1);
+  Raster gloss(width_, height_, 1);
   ForEachPixel(width_, height_,
-               [&](int x, int y) { spec.at(x, y) = 0.03f + 0.15f * water_.at(x, y); });
-  return spec;
+               [&](int x, int y) { gloss.at(x, y) = 0.03f + 0.15f * water_.at(x, y); });
+  return gloss;
 }
 
 Raster GlobeTextures::SeaNormal() const {
