@@ -21,7 +21,7 @@ void ApplicationData::SetLanguage(const std::string& LanguageString) {
   Node* panel = gc ? gc->PanelLanguageSelection.get() : nullptr;
   if (panel) {
     // A choice made in the open language panel is stored in the settings file.
-    // PENDING-SETTINGS-WRITER: if (panel->activeSelf()) WriteSettingsFile();
+    if (panel->activeSelf()) WriteSettingsFile();
     panel->SetActive(false);
   }
   UpdateLoka();

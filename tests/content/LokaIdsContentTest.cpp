@@ -51,7 +51,8 @@ std::map<std::string, StringTable> BuiltTables() {
 // The ids that LokaID components of the scene layouts name (in nodes and in node templates).
 void CollectLayoutIds(const nlohmann::json& json, std::set<std::string>& ids) {
   if (json.is_object()) {
-    if (json.value("type", "") == "LokaID" && json.contains("fields")) {
+    const auto type = json.find("type");
+    if (type != json.end() && *type == "LokaID" && json.contains("fields")) {
       for (const char* field : {"StringID", "StringID1", "StringID2"}) {
         const auto it = json["fields"].find(field);
         if (it != json["fields"].end() && it->is_string() && !it->get<std::string>().empty())
