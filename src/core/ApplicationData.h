@@ -1,9 +1,14 @@
 #pragma once
 
+#include <any>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math/EngineMath.h"
@@ -85,13 +90,51 @@ class ApplicationData final : public Component {
   Ref<Node> MarkerParentData;
   Ref<TileManager> tileManager;  // absent outside tile scenes
 
-  // ----- Localisation (specified with the language loader and the text lookup) -----
+  // ----- Localisation (kept by the language loader and the text lookup) -----
   std::array<std::optional<StringTable>, kLanguageCount> LokaHT;  // one slot per language
   std::string SelectedLanguage = "EN";
   int language = 1;
   std::vector<Ref<LokaID>> m_LokaObjectList;
 
-  // ----- Globe (specified with the globe texture layers) -----
+  // Text lookup (localization/LokaLookup.cpp). The text of an id in the current language with
+  // "%1", "%2", … replaced by the values in that order, or "[" + id + "]" when the table or the
+  // id is missing. Only the plain form falls back to German for an empty text.
+  std::string Loka(std::string_view StringID) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1,
+                   std::string_view Variable2) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1,
+                   std::string_view Variable2, std::string_view Variable3) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1,
+                   std::string_view Variable2, std::string_view Variable3,
+                   std::string_view Variable4) const;
+  std::string Loka(std::string_view StringID, const std::vector<std::string>& Variable) const;
+  // Language selection (localization/LanguageSelection.cpp): selects a language by code and
+  // refreshes every active label and the city drop-down.
+  void SetLanguage(const std::string& LanguageString);
+  void UpdateLoka();
+
+  // Serialisation wrappers (localization/SerializationWrappers.cpp), forwarding to
+  // SerializeCache::Instance(). Objects travel as std::any; an empty one means nothing.
+  void SaveBinarySerializationFile(const std::any& obj, const std::string& strFileName,
+                                   const std::type_info& type);
+  std::any LoadBinarySerializationFile(const std::string& strFileName, const std::type_info& type);
+  std::any LoadBinarySerializationFileEncrypted(const std::string& strFileName,
+                                                const std::type_info& type, std::string_view strKey,
+                                                std::string_view strInitVector);
+  std::any LoadBinarySerializationByteArrayEncrypted(std::span<const std::uint8_t> content,
+                                                     const std::type_info& type,
+                                                     std::string_view strKey,
+                                                     std::string_view strInitVector);
+  // `content` must hold a std::vector<std::uint8_t> or nothing; anything else is a caller's bug.
+  std::any LoadBinarySerializationObjectEncrypted(const std::any& content,
+                                                  const std::type_info& type,
+                                                  std::string_view strKey,
+                                                  std::string_view strInitVector);
+  std::any LoadBinarySerializationByteArray(std::span<const std::uint8_t> content,
+                                            const std::type_info& type);
+
+  // ----- Globe (kept by the globe texture layers) -----
   ActiveGlobalTextureResolution BaseResolution = ActiveGlobalTextureResolution::Resolution_2K;
   Ref<Node> GlobeBase;
   Ref<Node> GlobeBaseLight;
@@ -107,10 +150,17 @@ class ApplicationData final : public Component {
   std::shared_ptr<Texture> SpecNullTexture;
 
   // ----- Start-up, scene loads, per-frame routine (StartUp.cpp, PointerOverPanel.cpp) -----
+  void Awake() override;
+  // Starts the start-up sequence as a frame task.
+  void Start() override;
+  void Update() override;
   void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
   // The address of the tile-map catalogue on this platform.
   static std::string CatalogueAddress(const Environment& environment);
+  // True once both phases of the start-up sequence have run.
   bool startUpDone() const { return startUpDone_; }
+  // The tile-map catalogue address that start-up computed (empty before).
+  const std::string& catalogueAddress() const { return catalogueAddress_; }
 
   // ----- Settings file (SettingsFile.cpp) -----
   void WriteSettingsFile();
@@ -133,6 +183,7 @@ class ApplicationData final : public Component {
   Ref<Localization> LData;
 
   bool startUpDone_ = false;
+  std::string catalogueAddress_;
 
   // ----- Content download and cache (Initialize.cpp, CacheClearDownloads.cpp, LoadLevel.cpp,
   // LoadAssetBundleAsset.cpp) -----

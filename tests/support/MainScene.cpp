@@ -1,10 +1,17 @@
 #include "support/MainScene.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "core/AllTypes.h"
+#include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputState.h"
 #include "platform/net/WebClient.h"
+#include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
 
 namespace kst::test {
@@ -19,6 +26,7 @@ MainScene::MainScene()
   environment_.SetStreamingAssetsPath((temp_.path() / "content").string());
   Log::Clear();
   Clock::Current().Reset();
+  AssetBundleManager::ResetState();
   RegisterAllTypes();
   BuildSettings& settings = BuildSettings::Global();
   settings.Clear();
@@ -26,12 +34,18 @@ MainScene::MainScene()
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dataDir_);
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  Screen::SetSize(1280, 720);
+  InputState::SetCurrent(InputState());
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame,
+                       [this] { InputState::SetCurrent(input_.NextFrame()); });
   // As in the program, web requests advance at the start of every frame.
   engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
 }
 
 MainScene::~MainScene() {
+  AssetBundleManager::ResetState();
   Environment::SetCurrent(previousEnvironment_);
+  InputState::SetCurrent(InputState());
   Clock::Current().Reset();
 }
 
@@ -41,8 +55,28 @@ void MainScene::Load() {
   engine_.LoadScene("main");
 }
 
+bool MainScene::StartUp(int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    Step();
+    const ApplicationData* ado = ApplicationData::GetADO();
+    if (ado && ado->startUpDone()) return true;
+  }
+  return false;
+}
+
 void MainScene::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_.Step(0.033f);
+}
+
+void MainScene::WriteSettings(const std::string& text) const {
+  std::ofstream(settingsPath(), std::ios::binary) << text;
+}
+
+std::string MainScene::ReadSettings() const {
+  std::ifstream in(settingsPath(), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace kst::test

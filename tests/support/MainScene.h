@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/input/InputSource.h"
+#include "platform/math/EngineMath.h"
+
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
 #include "support/TempDir.h"
@@ -10,7 +13,9 @@ namespace kst::test {
 
 // The real main scene in the headless engine, as the program runs it: a Linux desktop
 // environment whose data directory is a fresh temporary directory, the build settings' defaults,
-// every component type registered, and the main scene loaded (not yet stepped).
+// every component type registered, a 1280 × 720 screen, input that the test feeds and web
+// requests advancing (both at the start of each frame, as the program does), and the bundle
+// manager's process-wide state fresh.
 class MainScene {
  public:
   MainScene();
@@ -21,6 +26,15 @@ class MainScene {
   void Load();
   // Steps `frames` frames of 33 ms.
   void Step(int frames = 1);
+  // Steps until start-up has run both phases (phase 2 waits for the content-server probe and the
+  // bundle manifest, a few frames with the build's content folder); false when it never ends.
+  bool StartUp(int maxFrames = 100);
+  // Writes `text` as the data directory's settings file.
+  void WriteSettings(const std::string& text) const;
+  std::string ReadSettings() const;
+  std::string settingsPath() const { return dataDir_ + "/settings.text"; }
+  // The pointer stands at a screen point from the next frame on.
+  void PointAt(const Vec2& screenPoint) { input_.Apply(PointerPlaced{screenPoint}); }
 
   Environment& environment() { return environment_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -32,6 +46,7 @@ class MainScene {
   Environment environment_;
   Environment previousEnvironment_;
   Engine engine_;
+  InputSource input_;
 };
 
 }  // namespace kst::test
