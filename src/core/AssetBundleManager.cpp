@@ -384,6 +384,7 @@ void AssetBundleManager::WriteOfflineManifest(const std::vector<std::uint8_t>& b
   temp += ".download";
   std::string error;
   std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
   if (WriteFileBytes(temp, bytes, error)) {
     std::filesystem::rename(temp, target, ec);
     if (!ec) return;

@@ -88,11 +88,13 @@ TEST_F(KestraneExe, CommandsWithoutASinkAreLoggedAsUnknown) {
       Run({"--headless", "--frames", "3", "--command", "X@2", "--command", "EnterGlobe2K@3",
            "--data-dir", (dir / "data").string(), "--dump", "out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
-  // In the first frame start-up finds no settings file and switches the one-finger control on,
-  // whose toggle sends its command too.
+  // Once the content-server probe and the manifest load are done (in the third frame, with the
+  // build's content folder), start-up finds no settings file and switches the one-finger control
+  // on, whose toggle sends its command too.
   EXPECT_EQ(Dump()["log"],
-            nlohmann::json::array({"Unknown command: SteeringAlternativeTiles",
-                                   "Unknown command: X", "Unknown command: EnterGlobe2K"}));
+            nlohmann::json::array({"Unknown command: X", "Unknown command: EnterGlobe2K",
+                                   "Linux / AssetBundleManifest / ",
+                                   "Unknown command: SteeringAlternativeTiles"}));
 }
 
 TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
