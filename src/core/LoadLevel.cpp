@@ -6,6 +6,7 @@
 #include "core/AssetBundleManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "ui/GUIControl.h"
 
@@ -50,8 +51,9 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
 
   MarkerParent = Node::Create("MarkerGroup");
   MarkerParentData = Node::Create("MarkerGroupData");
-  // The marker list is rebuilt, the settings file read again and the region's analytics event
-  // sent here once the markers, the settings file and the analytics exist.
+  // The marker list is rebuilt here once the markers exist.
+  ReadSettingsFile();
+  // The region's analytics event is sent here once the analytics exist.
 
   Show(gui->UI_PanelGlobeMapSelectionSymbol, false);
   Show(GlobeBaseMarkers, false);
@@ -77,10 +79,13 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
     Show(gui->PanelInGameTutorial2, false);
     gui->TutorialMode = false;
   }
-  // The region's tile manager is taken over (starting flat), the tile options re-sent, the
-  // data-source notice set, the camera target found, the two overlays made, the scene info shown
-  // and the labels prepared here once the tile manager, the commands, the text lookup, the orbit
-  // camera, the overlays and the label preparation exist.
+  // The region's tile manager is taken over (starting flat) and the tile options re-sent here
+  // once the tile manager and the commands exist.
+
+  // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
+  if (gui->TextCopyright) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");
+  // The camera target is found, the two overlays made, the scene info shown and the labels
+  // prepared here once the orbit camera, the overlays and the label preparation exist.
 }
 
 }  // namespace kst

@@ -159,7 +159,10 @@ class GUIControl final : public Component {
   Ref<Text> TextCopyright;                    // the data-source notice
   // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
   static std::string CacheSizeText(std::uint64_t occupiedBytes);
-  // Shows the download cache's size; called every frame by the interface frame loop.
+  // Shows the download cache's size in the cache button's label (through its text component,
+  // as the first value); false, leaving the label as it is, when the cache is not ready.
+  bool ShowCacheSizeOnButton();
+  // Shows the size there and in TestText; called every frame by the interface frame loop.
   void UpdateCacheState();
 };
 

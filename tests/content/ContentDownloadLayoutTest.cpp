@@ -1,6 +1,13 @@
-// The content-download widgets of the main scene layout, as the program loads it.
+// Content download in the real main scene: the widgets it switches, the cache-size labels and a
+// test region opened from the build's own content folder, as the program runs it.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
+#include "platform/bundle/BundleWriter.h"
+#include "platform/bundle/ContentHash.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -10,30 +17,82 @@
 namespace kst::test {
 namespace {
 
-TEST(ContentDownloadLayout, TheMainSceneLinksTheCacheLabelsAndTheRegionWidgets) {
-  Log::SetEcho(false);
-  MainScene scene;
-  scene.Load();
-  Node* ado = scene.engine().Find("ADO");
-  ASSERT_NE(ado, nullptr);
-  GUIControl* gui = ado->GetComponent<GUIControl>();
-  ASSERT_NE(gui, nullptr);
+class ContentDownloadProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    // The built language files, so that the labels show real texts.
+    scene_.environment().SetStreamingAssetsPath(std::string(KST_BUILD_CONTENT_DIR) +
+                                                "/StreamingAssets");
+    scene_.Load();
+    ASSERT_TRUE(scene_.StartUp());
+    ado_ = ApplicationData::GetADO();
+    gui_ = ado_->gc.get();
+    ASSERT_NE(gui_, nullptr);
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  MainScene scene_;
+  ApplicationData* ado_ = nullptr;
+  GUIControl* gui_ = nullptr;
+};
+
+TEST_F(ContentDownloadProgram, TheLayoutLinksTheCacheLabelsAndTheRegionWidgets) {
   EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
-  ASSERT_TRUE(gui->UI_ButtonCache);
-  EXPECT_NE(gui->UI_ButtonCache->GetComponentInChildren<Text>(), nullptr);
-  ASSERT_TRUE(gui->TestText);
-  // Region widgets start hidden, the scene loader shows them.
+  ASSERT_TRUE(gui_->UI_ButtonCache);
+  ASSERT_TRUE(gui_->TestText);
+  // Region widgets start hidden; the scene loader shows them.
   for (const Ref<Node>* hidden :
-       {&gui->UISymbolGoogleMaps, &gui->TileCurvedSwitcherPanel, &gui->PanelOneFingerControl,
-        &gui->DisplayDownload, &gui->HeightGradientDisplay}) {
+       {&gui_->UISymbolGoogleMaps, &gui_->TileCurvedSwitcherPanel, &gui_->PanelOneFingerControl,
+        &gui_->DisplayDownload, &gui_->HeightGradientDisplay}) {
     ASSERT_TRUE(*hidden);
     EXPECT_FALSE((*hidden)->activeSelf()) << (*hidden)->name();
   }
-  EXPECT_TRUE(gui->TileCurvedSwitcher);
-  EXPECT_TRUE(gui->DisplayAppLevel);
-  EXPECT_TRUE(gui->TextCopyright);
-  EXPECT_TRUE(gui->UI_PanelGlobeMapSelectionSymbol);
-  Log::SetEcho(true);
+  EXPECT_TRUE(gui_->TileCurvedSwitcher);
+  EXPECT_TRUE(gui_->DisplayAppLevel);
+  EXPECT_TRUE(gui_->TextCopyright);
+  EXPECT_TRUE(gui_->UI_PanelGlobeMapSelectionSymbol);
+}
+
+TEST_F(ContentDownloadProgram, TheCacheLabelsShowTheCacheSizeInTheCurrentLanguage) {
+  Text* button = gui_->UI_ButtonCache->GetComponentInChildren<Text>();
+  // Start-up filled the button's label with the empty cache.
+  EXPECT_EQ(button->text, "Storage: 0.00 MB");
+
+  // A bundle of about 1.5 MB that does not compress.
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> noise(1536 * 1024);
+  for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+  BundleWriter writer;
+  writer.Add("pad", AssetKind::Text, std::move(noise));
+  const std::vector<std::uint8_t> bytes = writer.Write(1);
+  ASSERT_TRUE(AssetBundleManager::Cache().Store("tile_pad", ContentHash::Of(bytes), bytes));
+  const std::string size = GUIControl::CacheSizeText(AssetBundleManager::Cache().occupiedBytes());
+  EXPECT_EQ(size, "1.50");
+  // The cache panel is open while its line is read.
+  gui_->PanelCacheSettings->SetActive(true);
+  gui_->UpdateCacheState();
+  EXPECT_EQ(button->text, "Storage: " + size + " MB");
+  EXPECT_EQ(gui_->TestText->text,
+            "Downloaded maps and regions take up " + size + " MB on this device.");
+}
+
+TEST_F(ContentDownloadProgram, ATestRegionOpensFromTheBuildsContentFolder) {
+  ASSERT_TRUE(ado_->CanReachServer);
+  TaskHandle task = gui_->StartTask(ado_->LoadLevel("loader_testregion", "LOWRES_TestRegion"));
+  for (int frame = 0; frame < 100 && !task->IsDone(); ++frame) scene_.Step();
+  ASSERT_TRUE(task->IsDone());
+  Engine& engine = scene_.engine();
+  EXPECT_EQ(engine.activeScene().name(), "LOWRES_TestRegion");
+  EXPECT_FALSE(gui_->m_DownloadRunning);
+  // The persistent root with the interface stays; the region's own nodes are there.
+  EXPECT_EQ(ApplicationData::GetADO(), ado_);
+  EXPECT_NE(engine.Find("Tiles/N00E000"), nullptr);
+  EXPECT_EQ(ado_->ActiveCamera.get(), engine.Find("_Scene/Camera"));
+  EXPECT_TRUE(gui_->UISymbolGoogleMaps->activeSelf());
+  EXPECT_FALSE(gui_->MenuOptions->activeSelf());
+  EXPECT_EQ(gui_->TextCopyright->text, "Elevation data: SRTM, NASA / USGS");
+  EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
 }
 
 }  // namespace
