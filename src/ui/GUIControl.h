@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/device/AnalyticsSink.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/CommandSink.h"
 
 namespace kst {
 
@@ -24,7 +27,7 @@ class Toggle;
 //
 // Field names follow the names that scene files and the other subsystems use. Each subsystem's
 // fields sit in a section of their own; each section's operations live in that subsystem's files.
-class GUIControl final : public Component {
+class GUIControl final : public Component, public CommandSink {
   KST_COMPONENT(GUIControl)
  public:
   GUIControl() = default;
@@ -134,6 +137,34 @@ class GUIControl final : public Component {
   bool OneFingerZoomIn = false;
   bool OneFingerZoomOut = false;
 
+  // ----- Command dispatcher and view transitions (CommandDispatch.cpp, CommandTable.h) -----
+  // Turns a command string into its action through the command table (CommandTable.h).
+  void GUICommand(std::string_view command);
+  void Send(std::string_view command) override { GUICommand(command); }
+  // Sends one usage-analytics event to the current sink, with or without a dictionary; nothing
+  // goes out on the Windows editor platform.
+  void AnalyticSendData(std::string_view CustomEventName);
+  void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
+  // While active, the controller is the command sink that widgets send to.
+  ~GUIControl() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The application state found at set-up (null before, or without an "ADO" node).
+  ApplicationData* applicationData() const;
+
+  Ref<Node> UI_MainMenu;    // the main menu's interface
+  Ref<Node> UI_InGameMenu;  // the interface of the globe and tile views
+  Ref<Node> UI_SymbolVandrel;
+  Ref<Node> UI_SymbolOstrik;
+  Ref<Node> UI_PanelGlobeMapSelectionSymbol;
+  Ref<Node> UISymbolGoogleMaps;
+  Ref<Node> TileCurvedSwitcherPanel;
+  Ref<Node> HeightGradientDisplay;
+  Ref<Node> DisplayDownload;
+  Ref<Node> TutorialZoomHint;
+  Ref<Image> DisplayAppLevel;  // shows the kind of view
+  std::shared_ptr<Texture> SpriteLevelGlobe;
+
   void Fields(FieldVisitor& v) override;
 
  private:
@@ -145,17 +176,11 @@ class GUIControl final : public Component {
 
   // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
  public:
-  Ref<Text> TestText;                         // shows the cache size
-  Ref<Node> UISymbolGoogleMaps;               // the web-map button of a tile region
-  Ref<Node> UI_PanelGlobeMapSelectionSymbol;  // the globe-style button of the globe view
-  Ref<Node> TileCurvedSwitcherPanel;          // the flat/curved switch of a tile region
-  Ref<Image> TileCurvedSwitcher;              // its picture
-  std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
+  Ref<Text> TestText;                   // shows the cache size
+  Ref<Image> TileCurvedSwitcher;        // the picture of TileCurvedSwitcherPanel
+  std::shared_ptr<Texture> TileCurved;  // the picture that offers the curved view
   Ref<Node> PanelOneFingerControl;
-  Ref<Image> DisplayAppLevel;                 // the view-level symbol
-  std::shared_ptr<Texture> SpriteLevel2DMap;  // its picture in a flat tile region
-  Ref<Node> DisplayDownload;                  // the tile-download counter display
-  Ref<Node> HeightGradientDisplay;            // the elevation legend
+  std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
   Ref<Text> TextCopyright;                    // the data-source notice
   // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
   static std::string CacheSizeText(std::uint64_t occupiedBytes);

@@ -51,8 +51,6 @@ TEST(StartUpTest, PhaseOneRunsInTheFirstFramePhaseTwoOnceTheManifestIsSettled) {
 }
 
 TEST(StartUpTest, TheWebBuildIsNotCapped) {
-  // The clock keeps its cap across engines; an earlier test in this process may have set it.
-  Clock::Current().SetTargetFrameRate(0);
   MainScene scene;
   scene.environment().SetPlatform(RuntimePlatform::WebGL);
   // A page address on this machine: start-up asks for the bundle manifest beside the page, and
