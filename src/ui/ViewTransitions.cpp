@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -110,8 +111,7 @@ void TileSceneRemover(GUIControl& gc) {
 }
 
 // Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
-// join as their subsystems arrive: the overlay reset with the level sprite, unloading the content
-// bundle named by m_SceneName before the empty scene loads (bundle manager), and at the end giving
+// join as their subsystems arrive: the overlay reset with the level sprite, and at the end giving
 // the camera back to the main menu's rotator (menu rotator, orbit camera).
 void LoadMenu(GUIControl& gc) {
   gc.GUICommand("TileSceneRemover");
@@ -128,6 +128,8 @@ void LoadMenu(GUIControl& gc) {
   SetShown(gc, kMenusAndTutorial, false);
   gc.TutorialMode = false;
   ApplicationData* ado = RequiredState(gc);
+  // The region or globe scene's bundle goes before its scene does (nothing when none is loaded).
+  if (ado) AssetBundleManager::UnloadAssetBundle(ado->m_SceneName);
   LoadEmptyScene();
   if (ado) ado->m_SceneName.clear();
   SetShown(gc, kMainMenuSymbols, true);

@@ -93,6 +93,15 @@ TEST_F(ContentDownloadProgram, ATestRegionOpensFromTheBuildsContentFolder) {
   EXPECT_FALSE(gui_->MenuOptions->activeSelf());
   EXPECT_EQ(gui_->TextCopyright->text, "Elevation data: SRTM, NASA / USGS");
   EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+
+  // Back to the menu: the region's bundle and the one it depends on are unloaded.
+  ado_->m_SceneName = "loader_testregion";
+  gui_->GUICommand("LoadMenu");
+  EXPECT_FALSE(AssetBundleManager::m_LoadedAssetBundles.contains("loader_testregion"));
+  EXPECT_FALSE(AssetBundleManager::m_LoadedAssetBundles.contains("testregion_shared"));
+  EXPECT_FALSE(engine.HasScene("LOWRES_TestRegion"));
+  EXPECT_EQ(engine.activeScene().name(), "empty");
+  EXPECT_TRUE(ado_->m_SceneName.empty());
 }
 
 }  // namespace
