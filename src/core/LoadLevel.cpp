@@ -14,6 +14,9 @@ namespace kst {
 namespace {
 
 constexpr const char* kTutorialRegion = "loader_grandcanyon";
+constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
+                                               "TileChangeGlossyStrength", "TileChangeBump",
+                                               "TileChangeHeight"};
 
 void Show(const Ref<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
@@ -53,7 +56,7 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   MarkerParentData = Node::Create("MarkerGroupData");
   // The marker list is rebuilt here once the markers exist.
   ReadSettingsFile();
-  // The region's analytics event is sent here once the analytics exist.
+  gui->AnalyticSendData("LoaderTiles", {{"TileScene", levelName}});
 
   Show(gui->UI_PanelGlobeMapSelectionSymbol, false);
   Show(GlobeBaseMarkers, false);
@@ -70,17 +73,18 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   Show(gui->HeightGradientDisplay, true);
 
   if (levelName == kTutorialRegion && gui->TutorialMode) {
-    // The tutorial goes on in the region (its third step starts here once the command
-    // dispatcher exists).
+    // The tutorial goes on in the region.
     Show(gui->PanelMainTutorial, false);
+    gui->GUICommand("LoadTutorial3");
   } else {
     Show(gui->PanelMainTutorial, false);
     Show(gui->PanelInGameTutorial, false);
     Show(gui->PanelInGameTutorial2, false);
     gui->TutorialMode = false;
   }
-  // The region's tile manager is taken over (starting flat) and the tile options re-sent here
-  // once the tile manager and the commands exist.
+  // The region's tile manager is taken over here (starting flat) once it exists.
+  // The tile options restored from the settings file take effect.
+  for (const char* command : kTileOptionCommands) gui->GUICommand(command);
 
   // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
   if (gui->TextCopyright) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");

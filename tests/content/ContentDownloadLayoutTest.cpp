@@ -2,6 +2,7 @@
 // test region opened from the build's own content folder, as the program runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/ApplicationData.h"
@@ -9,6 +10,7 @@
 #include "platform/bundle/BundleWriter.h"
 #include "platform/bundle/ContentHash.h"
 #include "platform/core/Log.h"
+#include "platform/device/MemoryAnalyticsSink.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/MainScene.h"
@@ -79,6 +81,8 @@ TEST_F(ContentDownloadProgram, TheCacheLabelsShowTheCacheSizeInTheCurrentLanguag
 
 TEST_F(ContentDownloadProgram, ATestRegionOpensFromTheBuildsContentFolder) {
   ASSERT_TRUE(ado_->CanReachServer);
+  MemoryAnalyticsSink analytics;
+  AnalyticsSink::SetCurrent(&analytics);
   TaskHandle task = gui_->StartTask(ado_->LoadLevel("loader_testregion", "LOWRES_TestRegion"));
   for (int frame = 0; frame < 100 && !task->IsDone(); ++frame) scene_.Step();
   ASSERT_TRUE(task->IsDone());
@@ -93,6 +97,11 @@ TEST_F(ContentDownloadProgram, ATestRegionOpensFromTheBuildsContentFolder) {
   EXPECT_FALSE(gui_->MenuOptions->activeSelf());
   EXPECT_EQ(gui_->TextCopyright->text, "Elevation data: SRTM, NASA / USGS");
   EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+  const MemoryAnalyticsSink::Event opened{
+      "LoaderTiles", MemoryAnalyticsSink::EventData{{"TileScene", "loader_testregion"}}};
+  EXPECT_NE(std::find(analytics.events().begin(), analytics.events().end(), opened),
+            analytics.events().end());
+  AnalyticsSink::SetCurrent(nullptr);
 
   // Back to the menu: the region's bundle and the one it depends on are unloaded.
   ado_->m_SceneName = "loader_testregion";

@@ -105,6 +105,30 @@ TEST_F(ContentDownloadTest, LoadLevelReplacesTheSceneAndMakesTheRegionActive) {
   EXPECT_FALSE(gui.TutorialMode);
 }
 
+TEST_F(ContentDownloadTest, TheTutorialRegionGoesOnWithTheTutorialOthersEndIt) {
+  bed_.WriteSource("canyon.json", R"({"nodes": [{"name": "Canyon"}]})");
+  ASSERT_EQ(bed_.Build(R"({"platform": "Linux", "bundles": [{"name": "loader_grandcanyon",
+    "assets": [{"file": "canyon.json", "kind": "scene", "name": "LOWRES_GrandCanyon"}]}]})",
+                       /*merge=*/true),
+            "");
+  const std::pair<const char*, const char*> regions[] = {
+      {"loader_grandcanyon", "LOWRES_GrandCanyon"}, {"loader_testregion", "LOWRES_TestRegion"}};
+  for (const auto& [level, scene] : regions) {
+    StartOnline();
+    GUIControl& gui = bed_.gui();
+    gui.PanelMainTutorial = Widget("PanelMainTutorial", true);
+    gui.PanelInGameTutorial2 = Widget("PanelInGameTutorial2", false);
+    gui.TutorialMode = true;
+    TaskHandle task = StartLoadLevel(level, scene);
+    ASSERT_TRUE(bed_.RunUntil([&] { return task->IsDone(); }));
+    const bool tutorial = std::string(level) == "loader_grandcanyon";
+    EXPECT_EQ(gui.TutorialMode, tutorial) << level;
+    EXPECT_FALSE(gui.PanelMainTutorial->activeSelf()) << level;
+    // The tutorial's third step shows its panel in the region.
+    EXPECT_EQ(gui.PanelInGameTutorial2->activeSelf(), tutorial) << level;
+  }
+}
+
 TEST_F(ContentDownloadTest, LoadLevelOfAMissingBundleLeavesTheLoadingDisplayUp) {
   StartOnline();
   LoadMenuScene();
