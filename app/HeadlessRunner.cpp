@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
@@ -104,7 +106,14 @@ int HeadlessRunner::Run(long frames) {
   engine.LoadScene(kMainScene);
 
   const float step = commandLine_.stepMs / 1000.0f;
-  for (long i = 0; i < frames; ++i) engine.Step(step);
+  // Frames run at once, one after the other; only a download in flight makes the runner wait,
+  // at most one frame step, so that a server's answers arrive in about the frames they would
+  // take in real time.
+  const int waitMs = std::max(1, static_cast<int>(commandLine_.stepMs));
+  for (long i = 0; i < frames; ++i) {
+    engine.Step(step);
+    WebClient::Current().Wait(waitMs);
+  }
 
   int status = 0;
   if (!commandLine_.dumpFile.empty() && !StateDump::WriteFile(engine, commandLine_.dumpFile))
