@@ -72,7 +72,7 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
                             "position", "localEulerAngles", "components"})
       EXPECT_TRUE(n.contains(key)) << n["path"] << " lacks " << key;
   }
-  for (const char* wanted : {"Root", "Root/ADO", "MainRotationCamera", "GUI/Canvas/Title"})
+  for (const char* wanted : {"Root", "Root/ADO", "UI_CamRotator/MainRotationCamera", "GUI/Canvas/Title"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), wanted), paths.end()) << wanted;
   // The persistent root comes first; the main scene loads without a single error.
   EXPECT_EQ(paths.front(), "Root");
