@@ -25,7 +25,7 @@ class GlobeCamera : public CameraFixture {
 
 TEST_F(GlobeCamera, SitsBelowTheRotatorAndWaitsForControl) {
   ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(camera->node()->path(), "UI_CamRotator/MainRotationCamera");
+  EXPECT_EQ(camera->node()->path(), "Root/UI_CamRotator/MainRotationCamera");
   EXPECT_EQ(
       camera->node()->parent()->childCount() > 0 ? camera->node()->parent()->child(0) : nullptr,
       camera->node());

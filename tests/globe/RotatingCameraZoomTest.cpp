@@ -57,10 +57,10 @@ class ZoomButtons : public CameraFixture {
   ZoomButtons() {
     gc().PanelOneFingerControl->SetActive(true);
     zoomIn = scene.engine()
-                 .Find("GUI/CanvasFrame/PanelOneFingerControl/ButtonZoomIn")
+                 .Find("Root/CanvasTileView/PanelOneFingerControl/ButtonZoomIn")
                  ->GetComponent<Button>();
     zoomOut = scene.engine()
-                  .Find("GUI/CanvasFrame/PanelOneFingerControl/ButtonZoomOut")
+                  .Find("Root/CanvasTileView/PanelOneFingerControl/ButtonZoomOut")
                   ->GetComponent<Button>();
   }
   Button* zoomIn = nullptr;
@@ -185,17 +185,13 @@ TEST_F(ZoomButtons, OverAnOpenPanelTheCameraIgnoresInputAndKeepsItsDistance) {
   ASSERT_FLOAT_EQ(camera->m_CameraDistanceFromRotation, 20);
 
   // The open position-input panel makes the whole screen count as interface.
-  Node* positionPanel = Node::Create("TestPositionPanel");
-  gc().InputPositionPanel = positionPanel;
-  ado().onGUI = true;
+  gc().InputPositionPanel->SetActive(true);
   input.Add("drag:600,300:700,400@2-4");
   input.Add("scroll:0.1@3");
   input.Queue({KeyChanged{Key::D, true}, KeyChanged{Key::LeftArrow, true}});
   const Vec3 before = camera->node()->position();
-  for (int i = 0; i < 4; ++i) {
-    Step();
-    ado().onGUI = true;
-  }
+  Step(4);
+  EXPECT_TRUE(ado().onGUI);
   EXPECT_EQ(targetNode->position(), target);
   EXPECT_NEAR(glm::distance(camera->node()->position(), before), 0, 1e-5f);
 
