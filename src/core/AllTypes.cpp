@@ -2,6 +2,7 @@
 
 #include "core/CoreTypes.h"
 #include "globe/GlobeTypes.h"
+#include "localization/LocalizationTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
 #include "ui/UiTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   RegisterPlatformTypes(components, assets);
   RegisterCoreTypes(components, assets);
   RegisterGlobeTypes(components, assets);
+  RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
 }
 
