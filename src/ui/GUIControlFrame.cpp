@@ -127,6 +127,10 @@ void GUIControl::LayOutForEditor(float ratio) {
   LayOutTop(UISymbolLine, MenuOptionsTiles, Test_Notch ? kNotch : kNoNotch);
 }
 
+// While a scene is fetched the loading panel shows the progress of each download of the bundle
+// manager; the table of downloads joins here with the bundle manager. Without it (as when the
+// content server could not be reached at start-up) the panel offers the abort button and says
+// that nothing can be downloaded.
 void GUIControl::ShowLoadingDisplay() {
   if (!m_DownloadRunning) {
     if (LoadingScreenPanel && LoadingScreenPanel->activeSelf())
@@ -134,6 +138,7 @@ void GUIControl::ShowLoadingDisplay() {
     return;
   }
   SetActive(LoadingScreenAbortButton, true);
+  if (LoadingTEMP && ADO) LoadingTEMP->text = ADO->Loka("APP_CANT_DOWNLOAD");
 }
 
 }  // namespace kst
