@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "platform/device/AnalyticsSink.h"
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -70,6 +71,7 @@ void GUIControl::Update() {
   const Environment& environment = Environment::Current();
   const float dt = Engine::Get().deltaTime();
   PlaceMainMenu();
+  ReportPlatform();
   if (DisplayDownloadText) DisplayDownloadText->text = std::to_string(DisplayDownloadCounter);
 
   const float width = float(environment.screenWidth());
@@ -98,6 +100,17 @@ void GUIControl::PlaceMainMenu() {
   Node* panel = rect.node();
   const Vec3 at = panel->localPosition();
   panel->SetLocalPosition({at.x + place.nudge.x, at.y + place.nudge.y, 0});
+}
+
+// Once per run, as soon as analytics are on: which platform the app runs on (the editor's report
+// is dropped by AnalyticSendData, but counts as made).
+void GUIControl::ReportPlatform() {
+  if (platformReported_) return;
+  const AnalyticsSink* sink = AnalyticsSink::Current();
+  if (!sink || !sink->enabled()) return;
+  const std::string_view platform = Environment::PlatformName(Environment::Current().platform());
+  AnalyticSendData("Platform", {{"PlatformName", std::string(platform)}});
+  platformReported_ = true;
 }
 
 void GUIControl::LayOutForPhone(bool landscape) {

@@ -160,5 +160,35 @@ TEST_F(Overlays, TheResetHidesAllThreeAtOnce) {
   EXPECT_FALSE(PositionShown());
 }
 
+class LeavingTheRegion : public Overlays, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeavingTheRegion, ResetsTheOverlays) {
+  gc().OverlayRotationMarker = Node::Create("OverlayRotationMarker");
+  HoldKey(Key::D, 2);
+  gc().SceneInfoActivate();
+  Step(1, kStep);
+  ASSERT_TRUE(PositionShown());
+  gc().GUICommand(GetParam());
+  EXPECT_FALSE(PositionShown());
+  EXPECT_FALSE(gc().SceneInfo3DTiles->activeSelf());
+  EXPECT_FALSE(gc().OverlayPosMarkerIsShown);
+  EXPECT_FALSE(gc().OverlayRotationMarkerIsShown);
+  EXPECT_FALSE(gc().SceneInfo3DTilesIsShown);
+  EXPECT_FLOAT_EQ(gc().OverlayDisplayTimer, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LeavingTheRegion,
+                         ::testing::Values("TileSceneRemover", "LoadMenu"));
+
+TEST_F(Overlays, TheMenuTakesTheGlobeCameraAwayFromTheUser) {
+  Step(1, kStep);  // start-up makes the root persistent
+  RotatingCamera& globe = *ado().GlobalCamera;
+  globe.m_CameraControl = true;
+  gc().GUICommand("TileSceneRemover");
+  EXPECT_TRUE(globe.m_CameraControl);
+  gc().GUICommand("LoadMenu");
+  EXPECT_FALSE(globe.m_CameraControl);
+}
+
 }  // namespace
 }  // namespace kst::test
