@@ -115,6 +115,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   // ----- One-finger control -----
   Visit(v, "OneFingerZoomIn", OneFingerZoomIn);
   Visit(v, "OneFingerZoomOut", OneFingerZoomOut);
+  Visit(v, "PanelOneFingerControl", PanelOneFingerControl);
+  VisitDeclaredRef<"Toggle">(v, "OneFingerControlMove", OneFingerControlMove);
+  VisitDeclaredRef<"Toggle">(v, "OneFingerControlRotate", OneFingerControlRotate);
 
   // ----- Set-up -----
   Visit(v, "ADO", ADO);
@@ -140,7 +143,6 @@ void GUIControl::Fields(FieldVisitor& v) {
   VisitDeclaredRef<"Text">(v, "TestText", TestText);
   VisitDeclaredRef<"Image">(v, "TileCurvedSwitcher", TileCurvedSwitcher);
   Visit(v, "TileCurved", TileCurved);
-  Visit(v, "PanelOneFingerControl", PanelOneFingerControl);
   Visit(v, "SpriteLevel2DMap", SpriteLevel2DMap);
   VisitDeclaredRef<"Text">(v, "TextCopyright", TextCopyright);
 }

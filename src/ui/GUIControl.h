@@ -118,7 +118,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Text> DisplayDownloadText;
   int DisplayDownloadCounter = 0;
 
-  // ----- Tile-view overlays -----
+  // ----- Tile-view overlays (GUIControlOverlays.cpp) -----
   Ref<Node> OverlayPosMarker;
   Ref<Text> OverlayPosMarkerText;
   Ref<Node> OverlayPosMarkerCylinder;
@@ -132,10 +132,30 @@ class GUIControl final : public Component, public CommandSink {
   bool SceneInfo3DTilesIsShown = false;
   float SceneInfo3DTilesTimer = 0;
   float m_LastHeightAtActualPosition = 0;
+  // Shows the position and rotation overlays for another second (the camera calls it while the
+  // user moves the view).
+  void OverlayActivate();
+  // Shows the rotation overlay for another second (the camera calls it while the view turns).
+  void OverlayRotationActivate();
+  // Shows the scene-info panel for three seconds.
+  void SceneInfoActivate();
+  // Hides all three overlays and clears their flags and the two overlay timers (leaving a tile
+  // scene, returning to the main menu).
+  void ResetOverlays();
 
   // ----- One-finger control -----
-  bool OneFingerZoomIn = false;
+  bool OneFingerZoomIn = false;  // the zoom buttons are held; the orbit camera zooms each frame
   bool OneFingerZoomOut = false;
+  Ref<Node> PanelOneFingerControl;
+  Ref<Toggle> OneFingerControlMove;    // one finger (left button) pans
+  Ref<Toggle> OneFingerControlRotate;  // one finger (left button) orbits
+  void SetZoomStateIn(bool state) { OneFingerZoomIn = state; }
+  void SetZoomStateOut(bool state) { OneFingerZoomOut = state; }
+
+  // ----- Per-frame routine (GUIControlFrame.cpp) -----
+  // Lays out the main menu, shows the download counter and the loading display, and drives the
+  // tile-view overlays.
+  void Update() override;
 
   // ----- Command dispatcher and view transitions (CommandDispatch.cpp, CommandTable.h) -----
   // Turns a command string into its action through the command table (CommandTable.h).
@@ -172,14 +192,21 @@ class GUIControl final : public Component, public CommandSink {
   Ref<ApplicationData> ADO;
 
   // ----- Per-frame routine -----
+  void PlaceMainMenu();
+  void ReportPlatform();
+  void LayOutForPhone(bool landscape);
+  void LayOutForEditor(float ratio);
+  void ShowLoadingDisplay();
+  void ShowPositionOverlay(float dt);
+  void ShowRotationOverlay(float dt);
+  void ShowSceneInfo(float dt);
   bool platformReported_ = false;
 
   // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
  public:
-  Ref<Text> TestText;                   // shows the cache size
-  Ref<Image> TileCurvedSwitcher;        // the picture of TileCurvedSwitcherPanel
-  std::shared_ptr<Texture> TileCurved;  // the picture that offers the curved view
-  Ref<Node> PanelOneFingerControl;
+  Ref<Text> TestText;                         // shows the cache size
+  Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
+  std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
   std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
   Ref<Text> TextCopyright;                    // the data-source notice
   // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.

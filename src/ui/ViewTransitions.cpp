@@ -4,6 +4,7 @@
 
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
+#include "globe/RotatingCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -89,10 +90,10 @@ void AbortDownload(GUIControl& gc) {
   gc.m_DownloadRunning = false;
 }
 
-// Leaves a tile scene for the globe view. Two steps join as their subsystems arrive: resetting
-// the tile view's overlays first (interface frame loop) and rebuilding the marker list once the
-// globe camera is active again (label preparation).
+// Leaves a tile scene for the globe view. One step joins as its subsystem arrives: rebuilding
+// the marker list once the globe camera is active again (label preparation).
 void TileSceneRemover(GUIControl& gc) {
+  gc.ResetOverlays();
   SetShown(gc, kTileSceneWidgets, false);
   ShowGlobeLevel(gc);
   SetShown(gc, KST_GC_NODE(DisplayDownload), false);
@@ -111,8 +112,9 @@ void TileSceneRemover(GUIControl& gc) {
 }
 
 // Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
-// join as their subsystems arrive: the overlay reset with the level sprite, and at the end giving
-// the camera back to the main menu's rotator (menu rotator, orbit camera).
+// Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
+// join as their subsystems arrive: at the end switching the menu rotator back on (menu rotator);
+// the orbit camera below it already loses the user's control here.
 void LoadMenu(GUIControl& gc) {
   gc.GUICommand("TileSceneRemover");
   SetShown(gc, KST_GC_NODE(PanelMainMenu), true);
@@ -125,6 +127,7 @@ void LoadMenu(GUIControl& gc) {
   if (gc.DisasterMarkerObject) gc.DisasterMarkerObject->SetActive(false);
   if (gc.TileLoaderMarkerObject) gc.TileLoaderMarkerObject->SetActive(false);
   ShowGlobeLevel(gc);
+  gc.ResetOverlays();
   SetShown(gc, kMenusAndTutorial, false);
   gc.TutorialMode = false;
   ApplicationData* ado = RequiredState(gc);
@@ -136,6 +139,7 @@ void LoadMenu(GUIControl& gc) {
   if (ado) ShowGlobe(*ado, kGlobeNodesForMainMenu);
   SetShown(gc, KST_GC_NODE(UI_MainMenu), true);
   SetShown(gc, KST_GC_NODE(UI_InGameMenu), false);
+  if (ado && ado->GlobalCamera) ado->GlobalCamera->m_CameraControl = false;
 }
 
 constexpr CommandEntry kViewTransitionCommands[] = {

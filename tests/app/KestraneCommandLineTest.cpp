@@ -75,7 +75,7 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
       EXPECT_TRUE(n.contains(key)) << n["path"] << " lacks " << key;
   }
   for (const char* wanted :
-       {"Root", "Root/ADO", "Root/MainRotationCamera", "Root/CanvasMainMenu/UI_AppVersionTitle"})
+       {"Root", "Root/ADO", "Root/UI_CamRotator/MainRotationCamera", "Root/CanvasMainMenu/UI_AppVersionTitle"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), wanted), paths.end()) << wanted;
   // The persistent root comes first; the main scene loads without a single error.
   EXPECT_EQ(paths.front(), "Root");
@@ -102,14 +102,21 @@ TEST_F(KestraneExe, CommandsReachTheDispatcherAndTheirEventsTheAnalyticsFile) {
   EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
 
   std::vector<std::string> names;
+  int platformReports = 0;
   std::istringstream lines(ReadAll(dir / "data" / "analytics.jsonl"));
   for (std::string line; std::getline(lines, line);) {
     const auto event = nlohmann::json::parse(line);
-    EXPECT_TRUE(event["data"].is_null()) << line;
     EXPECT_TRUE(event["time"].is_string()) << line;
     // The interface frame loop reports the platform once per run; the rest are the commands'.
-    if (event["name"] != "Platform") names.push_back(event["name"]);
+    if (event["name"] == "Platform") {
+      ++platformReports;
+      EXPECT_EQ(event["data"], (nlohmann::json{{"PlatformName", "LinuxPlayer"}})) << line;
+      continue;
+    }
+    EXPECT_TRUE(event["data"].is_null()) << line;
+    names.push_back(event["name"]);
   }
+  EXPECT_EQ(platformReports, 1);
   EXPECT_EQ(names, (std::vector<std::string>{"SelectLanguage", "ShowCacheSettings"}));
 }
 
