@@ -4,7 +4,9 @@
 
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
+#include "globe/RotatingCamera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/NodeTemplate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -17,6 +19,11 @@ constexpr const char* kTutorialRegion = "loader_grandcanyon";
 constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
                                                "TileChangeGlossyStrength", "TileChangeBump",
                                                "TileChangeHeight"};
+
+constexpr Vec3 kCylinderPosition{0, 10, 0};
+constexpr Vec3 kRotationCanvasPosition{0, 0, 0.15f};
+constexpr float kRotationCanvasScale = 0.15f;
+constexpr Vec3 kRotationCanvasAngles{90, 0, 0};
 
 void Show(const Ref<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
@@ -88,8 +95,30 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
 
   // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
   if (gui->TextCopyright) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");
-  // The camera target is found, the two overlays made, the scene info shown and the labels
-  // prepared here once the orbit camera, the overlays and the label preparation exist.
+
+  // The point the region's orbit camera turns about, and the two overlays of the tile view: the
+  // position cylinder above that point (hidden until the camera moves) and the rotation canvas
+  // just in front of the camera.
+  const RotatingCamera* orbit =
+      ActiveCamera ? ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
+  ActiveCameraTargetPoint = orbit ? orbit->CameraTargetPointTransform.get() : nullptr;
+  if (OverlayPosCylinderTemplate && ActiveCameraTargetPoint) {
+    if (Node* cylinder = OverlayPosCylinderTemplate->Instantiate(ActiveCameraTargetPoint.get())) {
+      cylinder->SetLocalPosition(kCylinderPosition);
+      cylinder->SetActive(false);
+      gui->OverlayPosMarkerCylinder = cylinder;
+    }
+  }
+  if (OverlayRotationCanvasTemplate && ActiveCamera) {
+    if (Node* canvas = OverlayRotationCanvasTemplate->Instantiate(ActiveCamera.get())) {
+      canvas->SetLocalPosition(kRotationCanvasPosition);
+      canvas->SetLocalScale(Vec3(kRotationCanvasScale));
+      canvas->SetLocalEulerAngles(kRotationCanvasAngles);
+      gui->OverlayRotationMarker = canvas;
+    }
+  }
+  if (!gui->TutorialMode) gui->SceneInfoActivate();
+  // The labels are prepared here once the label preparation exists.
 }
 
 }  // namespace kst

@@ -11,6 +11,7 @@
 #include "platform/bundle/ContentHash.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/NodeTemplate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "ui/GUIControl.h"
@@ -127,6 +128,35 @@ TEST_F(ContentDownloadTest, TheTutorialRegionGoesOnWithTheTutorialOthersEndIt) {
     // The tutorial's third step shows its panel in the region.
     EXPECT_EQ(gui.PanelInGameTutorial2->activeSelf(), tutorial) << level;
   }
+}
+
+TEST_F(ContentDownloadTest, LoadLevelMakesTheOverlaysAtTheRegionsCamera) {
+  StartOnline();
+  ApplicationData& ado = bed_.ado();
+  GUIControl& gui = bed_.gui();
+  ado.OverlayPosCylinderTemplate =
+      std::make_shared<NodeTemplate>(Node::CreateDetached("OverlayPosCylinder"));
+  ado.OverlayRotationCanvasTemplate =
+      std::make_shared<NodeTemplate>(Node::CreateDetached("OverlayRotationCanvas"));
+  gui.SceneInfo3DTiles = Widget("SceneInfo3DTiles", false);
+  TaskHandle task = StartLoadLevel("loader_testregion", "LOWRES_TestRegion");
+  ASSERT_TRUE(bed_.RunUntil([&] { return task->IsDone(); }));
+
+  Engine& engine = bed_.engine();
+  ASSERT_EQ(ado.ActiveCameraTargetPoint.get(), engine.Find("_CamTargetPoint"));
+  ASSERT_TRUE(gui.OverlayPosMarkerCylinder);
+  Node* cylinder = gui.OverlayPosMarkerCylinder.get();
+  EXPECT_EQ(cylinder->parent(), ado.ActiveCameraTargetPoint.get());
+  EXPECT_EQ(cylinder->localPosition(), Vec3(0, 10, 0));
+  EXPECT_FALSE(cylinder->activeSelf());
+  ASSERT_TRUE(gui.OverlayRotationMarker);
+  Node* canvas = gui.OverlayRotationMarker.get();
+  EXPECT_EQ(canvas->parent(), ado.ActiveCamera.get());
+  EXPECT_NEAR(canvas->localPosition().z, 0.15f, 1e-6f);
+  EXPECT_NEAR(canvas->localScale().x, 0.15f, 1e-6f);
+  EXPECT_NEAR(canvas->localEulerAngles().x, 90, 1e-3f);
+  // Not in the tutorial: the scene info shows.
+  EXPECT_TRUE(gui.SceneInfo3DTiles->activeSelf());
 }
 
 TEST_F(ContentDownloadTest, LoadLevelOfAMissingBundleLeavesTheLoadingDisplayUp) {
