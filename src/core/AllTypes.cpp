@@ -1,6 +1,7 @@
 #include "core/AllTypes.h"
 
 #include "core/CoreTypes.h"
+#include "globe/GlobeTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
 #include "ui/UiTypes.h"
 
@@ -11,6 +12,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   RegisterPlatformTypes(components, assets);
   RegisterCoreTypes(components, assets);
   RegisterUiTypes(components, assets);
+  RegisterGlobeTypes(components, assets);
 }
 
 }  // namespace kst

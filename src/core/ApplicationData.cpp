@@ -1,6 +1,9 @@
 #include "core/ApplicationData.h"
 
 #include "core/DeclaredRef.h"
+#include "ui/GUIControl.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 
 namespace kst {
@@ -62,8 +65,15 @@ void ApplicationData::Fields(FieldVisitor& v) {
   Visit(v, "GlobeBaseMarkers", GlobeBaseMarkers);
   Visit(v, "GlobeBaseLightTexLayer", GlobeBaseLightTexLayer);
   Visit(v, "GlobeBaseCloudTexLayer", GlobeBaseCloudTexLayer);
+  Visit(v, "GlobeMat1", GlobeMat1);
+  Visit(v, "GlobeMat2", GlobeMat2);
+  Visit(v, "GlobeLightMat1", GlobeLightMat1);
+  Visit(v, "GlobeLightMat2", GlobeLightMat2);
+  Visit(v, "GlobeCloudMat1", GlobeCloudMat1);
+  Visit(v, "GlobeCloudMat2", GlobeCloudMat2);
   VisitDeclaredRef<"MaterialLibrary">(v, "BaseMaterialLibrary", BaseMaterialLibrary);
   VisitDeclaredRef<"MaterialLibrary">(v, "BaseMaterialLibrary2K", BaseMaterialLibrary2K);
+  Visit(v, "SpecNullTexture", SpecNullTexture);
 }
 
 }  // namespace kst

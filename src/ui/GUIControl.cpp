@@ -2,6 +2,7 @@
 
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
+#include "platform/render/Material.h"
 
 namespace kst {
 
@@ -111,6 +112,24 @@ void GUIControl::Fields(FieldVisitor& v) {
 
   // ----- Set-up -----
   Visit(v, "ADO", ADO);
+
+  // ----- Globe view: sun and time, entering the globe, globe scenes -----
+  Visit(v, "SunRotatonDegrees", SunRotatonDegrees);
+  Visit(v, "YearProgress", YearProgress);
+  Visit(v, "SunEkliptikDegrees", SunEkliptikDegrees);
+  Visit(v, "LondonTime", LondonTime);
+  Visit(v, "Skybox", Skybox);
+  VisitDeclaredRef<"Text">(v, "TimeDisplay", TimeDisplay);
+  VisitDeclaredRef<"Text">(v, "OptionsSliderSunRotationSpeedText",
+                           OptionsSliderSunRotationSpeedText);
+  VisitDeclaredRef<"Text">(v, "OptionsSliderDateText", OptionsSliderDateText);
+  VisitDeclaredRef<"Text">(v, "OptionsSliderTimeZoneText", OptionsSliderTimeZoneText);
+  Visit(v, "UI_MainMenu", UI_MainMenu);
+  Visit(v, "UI_InGameMenu", UI_InGameMenu);
+  Visit(v, "UI_CamRotator", UI_CamRotator);
+  Visit(v, "UI_SymbolVandrel", UI_SymbolVandrel);
+  Visit(v, "UI_SymbolOstrik", UI_SymbolOstrik);
+  Visit(v, "UISymbolGoogleMaps", UISymbolGoogleMaps);
 }
 
 }  // namespace kst

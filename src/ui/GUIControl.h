@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Component.h"
 
@@ -9,6 +11,7 @@ namespace kst {
 class ApplicationData;
 class Dropdown;
 class GPSMarker;
+class Material;
 class RectTransform;
 class Slider;
 class Text;
@@ -138,6 +141,38 @@ class GUIControl final : public Component {
 
   // ----- Per-frame routine -----
   bool platformReported_ = false;
+
+ public:
+  // ----- Globe view: sun and time, entering the globe, globe scenes (src/globe) -----
+  float SunRotatonDegrees = 0;  // the sun's turn about the Earth's axis; 0 is noon at Greenwich
+  float YearProgress = 0;       // date slider value / 365
+  float SunEkliptikDegrees = 0;  // the sun's declination
+  std::string LondonTime;        // "HH:mm" at Greenwich
+  std::shared_ptr<Material> Skybox;  // the star background; may be absent
+  Ref<Text> TimeDisplay;             // date and local time on the globe view
+  Ref<Text> OptionsSliderSunRotationSpeedText;
+  Ref<Text> OptionsSliderDateText;
+  Ref<Text> OptionsSliderTimeZoneText;
+  Ref<Node> UI_MainMenu;
+  Ref<Node> UI_InGameMenu;
+  Ref<Node> UI_CamRotator;  // the main-menu camera rig; its first child is the globe camera
+  Ref<Node> UI_SymbolVandrel;
+  Ref<Node> UI_SymbolOstrik;
+  Ref<Node> UISymbolGoogleMaps;
+
+  // One step of the sun and the time display, run by the per-frame routine (SunStep.cpp).
+  void SunStep();
+  // "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K": from the main menu to the globe view with
+  // the base library of that resolution (EnterGlobeScene.cpp).
+  void EnterGlobeScene(std::string_view GlobeTextureName);
+  // The map-style toggles report here; the toggle that turns on chooses the style by its name.
+  void ChangedMapSelectionToggle(Toggle& t);
+  // The commands that load a whole globe scene ("LoadEarth…", "LoadASTER…"); false for any
+  // other command (GlobeSceneCommands.cpp).
+  bool LoadGlobeScene(std::string_view command);
+  // Main menu: the rig swings the globe camera on its own and the user has no control over the
+  // orbit camera; globe view: the rig stands still and the user steers.
+  void SetMenuCameraRotation(bool menu);
 };
 
 }  // namespace kst
