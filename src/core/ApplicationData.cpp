@@ -1,10 +1,10 @@
 #include "core/ApplicationData.h"
 
 #include "core/DeclaredRef.h"
-#include "ui/GUIControl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
+#include "ui/GUIControl.h"
 
 namespace kst {
 
@@ -43,9 +43,10 @@ void ApplicationData::Fields(FieldVisitor& v) {
   Visit(v, "OldCamPosition", OldCamPosition);
   Visit(v, "onGUI", onGUI);
   VisitDeclaredRef<"RotatingCamera">(v, "GlobalCamera", GlobalCamera);
-  VisitDeclaredRef<"GUIControl">(v, "gc", gc);
+  Visit(v, "gc", gc);
 
   // ----- Markers and tiles -----
+  Visit(v, "MarkerLinesMaterial", MarkerLinesMaterial);
   Visit(v, "LoadingFilesCount", LoadingFilesCount);
   Visit(v, "MarkerParent", MarkerParent);
   Visit(v, "MarkerParentData", MarkerParentData);

@@ -85,13 +85,13 @@ class ApplicationData final : public Component {
   Ref<Node> MarkerParentData;
   Ref<TileManager> tileManager;  // absent outside tile scenes
 
-  // ----- Localisation (specified with the language loader and the text lookup) -----
+  // ----- Localisation (kept by the language loader and the text lookup) -----
   std::array<std::optional<StringTable>, kLanguageCount> LokaHT;  // one slot per language
   std::string SelectedLanguage = "EN";
   int language = 1;
   std::vector<Ref<LokaID>> m_LokaObjectList;
 
-  // ----- Globe (specified with the globe texture layers) -----
+  // ----- Globe (kept by the globe texture layers) -----
   ActiveGlobalTextureResolution BaseResolution = ActiveGlobalTextureResolution::Resolution_2K;
   Ref<Node> GlobeBase;
   Ref<Node> GlobeBaseLight;
@@ -129,10 +129,17 @@ class ApplicationData final : public Component {
   std::shared_ptr<Texture> SpecNullTexture;
 
   // ----- Start-up, scene loads, per-frame routine (StartUp.cpp, PointerOverPanel.cpp) -----
+  void Awake() override;
+  // Starts the start-up sequence as a frame task.
+  void Start() override;
+  void Update() override;
   void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
   // The address of the tile-map catalogue on this platform.
   static std::string CatalogueAddress(const Environment& environment);
+  // True once both phases of the start-up sequence have run.
   bool startUpDone() const { return startUpDone_; }
+  // The tile-map catalogue address that start-up computed (empty before).
+  const std::string& catalogueAddress() const { return catalogueAddress_; }
 
   // ----- Settings file (SettingsFile.cpp) -----
   void WriteSettingsFile();
@@ -155,6 +162,7 @@ class ApplicationData final : public Component {
   Ref<Localization> LData;
 
   bool startUpDone_ = false;
+  std::string catalogueAddress_;
 };
 
 }  // namespace kst

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Object.h"
 
 namespace kst {
@@ -40,6 +42,17 @@ void VisitDeclaredRefList(FieldVisitor& v, std::string_view field, std::vector<R
                        [&list](size_t i) -> RefBase& { return list[i]; },
                        [&list](size_t n) { list.resize(n); }};
   v.ReferenceList(field, access, RefType{false, Name.name, accepts});
+}
+
+// The components of the named declared class on `root` and below it, depth first.
+template <ComponentTypeName Name, class T>
+std::vector<Ref<T>> CollectDeclared(const Node& root, bool includeInactive) {
+  std::vector<Ref<T>> out;
+  for (Component* c : root.GetComponentsInChildren<Component>(includeInactive)) {
+    if (std::string_view(c->TypeName()) != Name.name) continue;
+    out.emplace_back().Reset(c);
+  }
+  return out;
 }
 
 }  // namespace kst

@@ -3,6 +3,11 @@
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
 #include "platform/render/Material.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace kst {
 
@@ -20,12 +25,12 @@ void GUIControl::Fields(FieldVisitor& v) {
 
   // ----- Main menu -----
   Visit(v, "PanelMainMenu", PanelMainMenu);
-  VisitDeclaredRef<"RectTransform">(v, "MainMenuRectTransform", MainMenuRectTransform);
-  VisitDeclaredRef<"RectTransform">(v, "UI_PanelMainMenu", UI_PanelMainMenu);
+  Visit(v, "MainMenuRectTransform", MainMenuRectTransform);
+  Visit(v, "UI_PanelMainMenu", UI_PanelMainMenu);
   Visit(v, "UISymbolLine", UISymbolLine);
   Visit(v, "PanelLanguageSelection", PanelLanguageSelection);
   Visit(v, "PanelCacheSettings", PanelCacheSettings);
-  VisitDeclaredRef<"Toggle">(v, "ToggleCacheSetting", ToggleCacheSetting);
+  Visit(v, "ToggleCacheSetting", ToggleCacheSetting);
   Visit(v, "UI_ButtonCache", UI_ButtonCache);
   Visit(v, "UI_AppVersionTitle", UI_AppVersionTitle);
   Visit(v, "GroupTutorial", GroupTutorial);
@@ -55,26 +60,26 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
 
   // ----- Globe options -----
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleAir", OptionsToggleAir);
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleLights", OptionsToggleLights);
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleRotate", OptionsToggleRotate);
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleDisasters", OptionsToggleDisasters);
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleTiles", OptionsToggleTiles);
-  VisitDeclaredRef<"Dropdown">(v, "SeasonTime", SeasonTime);
-  VisitDeclaredRef<"Dropdown">(v, "CityDisplay", CityDisplay);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderSunRotationSpeed", OptionsSliderSunRotationSpeed);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderDate", OptionsSliderDate);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderTimeZone", OptionsSliderTimeZone);
+  Visit(v, "OptionsToggleAir", OptionsToggleAir);
+  Visit(v, "OptionsToggleLights", OptionsToggleLights);
+  Visit(v, "OptionsToggleRotate", OptionsToggleRotate);
+  Visit(v, "OptionsToggleDisasters", OptionsToggleDisasters);
+  Visit(v, "OptionsToggleTiles", OptionsToggleTiles);
+  Visit(v, "SeasonTime", SeasonTime);
+  Visit(v, "CityDisplay", CityDisplay);
+  Visit(v, "OptionsSliderSunRotationSpeed", OptionsSliderSunRotationSpeed);
+  Visit(v, "OptionsSliderDate", OptionsSliderDate);
+  Visit(v, "OptionsSliderTimeZone", OptionsSliderTimeZone);
 
   // ----- Tile-scene options -----
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleDisasterTiles", OptionsToggleDisasterTiles);
-  VisitDeclaredRef<"Toggle">(v, "OptionsToggleOneFingerControl", OptionsToggleOneFingerControl);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderTileHightMulti", OptionsSliderTileHightMulti);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderTileBumpMulti", OptionsSliderTileBumpMulti);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderTileGlossMulti", OptionsSliderTileGlossMulti);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderTileGlossiness", OptionsSliderTileGlossiness);
-  VisitDeclaredRef<"Slider">(v, "OptionsSliderTileLightDir", OptionsSliderTileLightDir);
+  Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);
+  Visit(v, "OptionsToggleDisasterTiles", OptionsToggleDisasterTiles);
+  Visit(v, "OptionsToggleOneFingerControl", OptionsToggleOneFingerControl);
+  Visit(v, "OptionsSliderTileHightMulti", OptionsSliderTileHightMulti);
+  Visit(v, "OptionsSliderTileBumpMulti", OptionsSliderTileBumpMulti);
+  Visit(v, "OptionsSliderTileGlossMulti", OptionsSliderTileGlossMulti);
+  Visit(v, "OptionsSliderTileGlossiness", OptionsSliderTileGlossiness);
+  Visit(v, "OptionsSliderTileLightDir", OptionsSliderTileLightDir);
 
   // ----- Scene nodes the options act on -----
   Visit(v, "Globe", Globe);
@@ -87,13 +92,13 @@ void GUIControl::Fields(FieldVisitor& v) {
   // ----- Loading display -----
   Visit(v, "LoadingScreenPanel", LoadingScreenPanel);
   Visit(v, "LoadingScreenAbortButton", LoadingScreenAbortButton);
-  VisitDeclaredRef<"Text">(v, "LoadingTEMP", LoadingTEMP);
-  VisitDeclaredRef<"Text">(v, "DisplayDownloadText", DisplayDownloadText);
+  Visit(v, "LoadingTEMP", LoadingTEMP);
+  Visit(v, "DisplayDownloadText", DisplayDownloadText);
   Visit(v, "DisplayDownloadCounter", DisplayDownloadCounter);
 
   // ----- Tile-view overlays -----
   Visit(v, "OverlayPosMarker", OverlayPosMarker);
-  VisitDeclaredRef<"Text">(v, "OverlayPosMarkerText", OverlayPosMarkerText);
+  Visit(v, "OverlayPosMarkerText", OverlayPosMarkerText);
   Visit(v, "OverlayPosMarkerCylinder", OverlayPosMarkerCylinder);
   Visit(v, "OverlayPosMarkerIsShown", OverlayPosMarkerIsShown);
   Visit(v, "OverlayDisplayTimer", OverlayDisplayTimer);
@@ -113,17 +118,19 @@ void GUIControl::Fields(FieldVisitor& v) {
   // ----- Set-up -----
   Visit(v, "ADO", ADO);
 
+  // ----- Per-frame routine -----
+  Visit(v, "platformReported", platformReported_);
+
   // ----- Globe view: sun and time, entering the globe, globe scenes -----
   Visit(v, "SunRotatonDegrees", SunRotatonDegrees);
   Visit(v, "YearProgress", YearProgress);
   Visit(v, "SunEkliptikDegrees", SunEkliptikDegrees);
   Visit(v, "LondonTime", LondonTime);
   Visit(v, "Skybox", Skybox);
-  VisitDeclaredRef<"Text">(v, "TimeDisplay", TimeDisplay);
-  VisitDeclaredRef<"Text">(v, "OptionsSliderSunRotationSpeedText",
-                           OptionsSliderSunRotationSpeedText);
-  VisitDeclaredRef<"Text">(v, "OptionsSliderDateText", OptionsSliderDateText);
-  VisitDeclaredRef<"Text">(v, "OptionsSliderTimeZoneText", OptionsSliderTimeZoneText);
+  Visit(v, "TimeDisplay", TimeDisplay);
+  Visit(v, "OptionsSliderSunRotationSpeedText", OptionsSliderSunRotationSpeedText);
+  Visit(v, "OptionsSliderDateText", OptionsSliderDateText);
+  Visit(v, "OptionsSliderTimeZoneText", OptionsSliderTimeZoneText);
   Visit(v, "UI_MainMenu", UI_MainMenu);
   Visit(v, "UI_InGameMenu", UI_InGameMenu);
   Visit(v, "UI_CamRotator", UI_CamRotator);

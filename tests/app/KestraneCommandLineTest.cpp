@@ -59,7 +59,8 @@ class KestraneExe : public ::testing::Test {
 };
 
 TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
-  const RunResult r = Run({"--headless", "--frames", "3", "--dump", "out.json"});
+  const RunResult r = Run(
+      {"--headless", "--frames", "3", "--data-dir", (dir / "data").string(), "--dump", "out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("3 frames"), std::string::npos) << r.out;
   const nlohmann::json dump = Dump();
@@ -72,7 +73,8 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
                             "position", "localEulerAngles", "components"})
       EXPECT_TRUE(n.contains(key)) << n["path"] << " lacks " << key;
   }
-  for (const char* wanted : {"Root", "Root/ADO", "MainRotationCamera", "GUI/Canvas/Title"})
+  for (const char* wanted : {"Root", "Root/ADO", "Root/UI_CamRotator/MainRotationCamera",
+                             "Root/CanvasMainMenu/UI_AppVersionTitle"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), wanted), paths.end()) << wanted;
   // The persistent root comes first; the main scene loads without a single error.
   EXPECT_EQ(paths.front(), "Root");
@@ -82,11 +84,15 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
 }
 
 TEST_F(KestraneExe, CommandsWithoutASinkAreLoggedAsUnknown) {
-  const RunResult r = Run({"--headless", "--frames", "3", "--command", "X@2", "--command",
-                           "EnterGlobe2K@3", "--dump", "out.json"});
+  const RunResult r =
+      Run({"--headless", "--frames", "3", "--command", "X@2", "--command", "EnterGlobe2K@3",
+           "--data-dir", (dir / "data").string(), "--dump", "out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
+  // In the first frame start-up finds no settings file and switches the one-finger control on,
+  // whose toggle sends its command too.
   EXPECT_EQ(Dump()["log"],
-            nlohmann::json::array({"Unknown command: X", "Unknown command: EnterGlobe2K"}));
+            nlohmann::json::array({"Unknown command: SteeringAlternativeTiles",
+                                   "Unknown command: X", "Unknown command: EnterGlobe2K"}));
 }
 
 TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
@@ -117,6 +123,65 @@ TEST_F(KestraneExe, ScriptedInputIsTheFramesInputSnapshot) {
   EXPECT_EQ(input["mouseButtons"][0], true);
   EXPECT_EQ(input["keysHeld"], nlohmann::json::array({"W"}));
   EXPECT_EQ(input["scrollWheel"], 0.5);
+}
+
+// The fields of the first component of `type` on the node at `path`, from a state dump.
+nlohmann::json ComponentFields(const nlohmann::json& dump, const std::string& path,
+                               const std::string& type) {
+  for (const auto& n : dump["nodes"])
+    if (n["path"] == path)
+      for (const auto& c : n["components"])
+        if (c["type"] == type) return c["fields"];
+  ADD_FAILURE() << "no " << type << " on " << path;
+  return {};
+}
+
+TEST_F(KestraneExe, TheSettingsFileOfTheDataDirectoryReachesTheWidgets) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "settings.text")
+      << "ToggleAir=0\nToggleLights=1\nToggleDisasters=0\nDropdownCityDisplay=9\n"
+         "SliderSunRotationSpeed=3\nSliderDate=200\nSliderTimeZone=16\nToggleCitiesTiles=0\n"
+         "ToggleDisasterTiles=1\nSliderTileHightMulti=4\nSliderTileBumpMulti=2\n"
+         "SliderTileGlossMulti=0\nSliderTileGlossPoint=2\nSliderTileLightDir=135\n"
+         "ToggleTiles=0\nSelectedLanguage=3\nAlternativeSteering=1\nCacheAutoClear=1\n";
+  const RunResult r = Run({"--headless", "--frames", "30", "--data-dir", (dir / "data").string(),
+                           "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
+
+  const std::string options = "Root/CanvasInGameMenu/MenuOptions/";
+  const std::string tiles = "Root/CanvasInGameMenu/MenuOptionsTiles/";
+  struct Expected {
+    std::string path, type, field;
+    nlohmann::json value;
+  };
+  const std::vector<Expected> expected = {
+      {options + "OptionsToggleAir", "Toggle", "isOn", false},
+      {options + "OptionsToggleLights", "Toggle", "isOn", true},
+      {options + "OptionsToggleDisasters", "Toggle", "isOn", false},
+      {options + "CityDisplay", "Dropdown", "value", 9},
+      {options + "OptionsSliderSunRotationSpeed", "Slider", "value", 3},
+      {options + "OptionsSliderDate", "Slider", "value", 200},
+      {options + "OptionsSliderTimeZone", "Slider", "value", 16},
+      {tiles + "OptionsToggleCitiesTiles", "Toggle", "isOn", false},
+      {tiles + "OptionsToggleDisasterTiles", "Toggle", "isOn", true},
+      {tiles + "OptionsSliderTileHightMulti", "Slider", "value", 4},
+      {tiles + "OptionsSliderTileBumpMulti", "Slider", "value", 2},
+      {tiles + "OptionsSliderTileGlossMulti", "Slider", "value", 0},
+      {tiles + "OptionsSliderTileGlossiness", "Slider", "value", 2},
+      {tiles + "OptionsSliderTileLightDir", "Slider", "value", 135},
+      {options + "OptionsToggleTiles", "Toggle", "isOn", false},
+      {tiles + "OptionsToggleOneFingerControl", "Toggle", "isOn", true},
+      {"Root/CanvasMainMenu/PanelCacheSettings/ToggleCacheSetting", "Toggle", "isOn", true},
+      {"Root/ADO", "ApplicationData", "language", 3},
+      {"Root/ADO", "ApplicationData", "SelectedLanguage", "FR"},
+      {"Root/ADO", "GUIControl", "GlobeDisasters", false},
+      {"Root/ADO", "GUIControl", "GlobeTileLoader", false},
+      {"Root/ADO", "GUIControl", "m_FilePath", (dir / "data").string() + "/"},
+  };
+  for (const Expected& e : expected)
+    EXPECT_EQ(ComponentFields(dump, e.path, e.type)[e.field], e.value) << e.path << " " << e.field;
 }
 
 TEST_F(KestraneExe, WithoutHeadlessItRunsAFewSecondsAndSaysSo) {

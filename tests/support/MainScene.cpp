@@ -1,9 +1,14 @@
 #include "support/MainScene.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
 
 namespace kst::test {
@@ -25,10 +30,15 @@ MainScene::MainScene()
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dataDir_);
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  Screen::SetSize(1280, 720);
+  InputState::SetCurrent(InputState());
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame,
+                       [this] { InputState::SetCurrent(input_.NextFrame()); });
 }
 
 MainScene::~MainScene() {
   Environment::SetCurrent(previousEnvironment_);
+  InputState::SetCurrent(InputState());
   Clock::Current().Reset();
 }
 
@@ -40,6 +50,17 @@ void MainScene::Load() {
 
 void MainScene::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_.Step(0.033f);
+}
+
+void MainScene::WriteSettings(const std::string& text) const {
+  std::ofstream(settingsPath(), std::ios::binary) << text;
+}
+
+std::string MainScene::ReadSettings() const {
+  std::ifstream in(settingsPath(), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace kst::test

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/input/InputSource.h"
+#include "platform/math/EngineMath.h"
+
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
 #include "support/TempDir.h"
@@ -10,7 +13,8 @@ namespace kst::test {
 
 // The real main scene in the headless engine, as the program runs it: a Linux desktop
 // environment whose data directory is a fresh temporary directory, the build settings' defaults,
-// every component type registered, and the main scene loaded (not yet stepped).
+// every component type registered, a 1280 × 720 screen, and input that the test feeds (taken at
+// the start of each frame, as the program does).
 class MainScene {
  public:
   MainScene();
@@ -21,6 +25,12 @@ class MainScene {
   void Load();
   // Steps `frames` frames of 33 ms.
   void Step(int frames = 1);
+  // Writes `text` as the data directory's settings file.
+  void WriteSettings(const std::string& text) const;
+  std::string ReadSettings() const;
+  std::string settingsPath() const { return dataDir_ + "/settings.text"; }
+  // The pointer stands at a screen point from the next frame on.
+  void PointAt(const Vec2& screenPoint) { input_.Apply(PointerPlaced{screenPoint}); }
 
   Environment& environment() { return environment_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -32,6 +42,7 @@ class MainScene {
   Environment environment_;
   Environment previousEnvironment_;
   Engine engine_;
+  InputSource input_;
 };
 
 }  // namespace kst::test

@@ -20,6 +20,15 @@ bool ReadColor(const nlohmann::json& j, Vec4& out) {
   return true;
 }
 
+// The bytes of the file named by the description's "file" member; nullopt (logged) otherwise.
+std::optional<std::string> ReadNamedFile(const nlohmann::json& d, AssetContext& context) {
+  if (!d["file"].is_string()) {
+    context.Error("file", "must be a file name");
+    return std::nullopt;
+  }
+  return context.ReadFile(d["file"].get<std::string>());
+}
+
 std::shared_ptr<Mesh> FromMeshData(const MeshData& data) {
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices({data.vertices.begin(), data.vertices.end()});
@@ -44,11 +53,7 @@ std::shared_ptr<Mesh> FromMeshData(const MeshData& data) {
 std::shared_ptr<Asset> RenderAssetReaders::ReadTexture(const nlohmann::json& d,
                                                        AssetContext& context) {
   if (d.contains("file")) {
-    if (!d["file"].is_string()) {
-      context.Error("file", "must be a file name");
-      return nullptr;
-    }
-    auto bytes = context.ReadFile(d["file"].get<std::string>());
+    auto bytes = ReadNamedFile(d, context);
     if (!bytes) return nullptr;
     auto texture = std::make_shared<Texture>();
     if (!texture->LoadImage(std::vector<uint8_t>(bytes->begin(), bytes->end()))) {
@@ -127,11 +132,7 @@ std::shared_ptr<Asset> RenderAssetReaders::ReadMaterial(const nlohmann::json& d,
 std::shared_ptr<Asset> RenderAssetReaders::ReadMesh(const nlohmann::json& d,
                                                     AssetContext& context) {
   if (d.contains("file")) {
-    if (!d["file"].is_string()) {
-      context.Error("file", "must be a file name");
-      return nullptr;
-    }
-    auto bytes = context.ReadFile(d["file"].get<std::string>());
+    auto bytes = ReadNamedFile(d, context);
     if (!bytes) return nullptr;
     std::string error;
     auto data = MeshData::Decode(
