@@ -49,11 +49,11 @@ class GlobeTexturesTest : public GlobeFixture {
   }
 };
 
-const std::vector<std::string> kBuiltInSurface{"Earth2K_East_Main",   "Earth2K_East_Spec",
-                                               "Earth2K_East_Normal", "Earth2K_West_Main",
-                                               "Earth2K_West_Spec",   "Earth2K_West_Normal"};
-const std::vector<std::string> kBuiltInLayers{"Lights2K_East_Main", "Lights2K_West_Main",
-                                              "Clouds2K_East_Main", "Clouds2K_West_Main"};
+const std::vector<std::string> kBuiltInSurface{"Surface2K_West",  "Specular2K_West",
+                                               "Normal2K_West",   "Surface2K_East",
+                                               "Specular2K_East", "Normal2K_East"};
+const std::vector<std::string> kBuiltInLayers{"Lights2K_West", "Lights2K_East", "Clouds2K_West",
+                                              "Clouds2K_East"};
 
 TEST_F(GlobeTexturesTest, SetUpPutsCopiesOfTheBuiltInEntriesOntoTheThreeRenderers) {
   EXPECT_EQ(Slots("GlobeBase/globe"),
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "MatLibrary_8K"},
                       ArrivalCase{"AStyleAt2KTakesTheBuiltInMaps",
                                   {"MatLibrary_Borders2K"},
-                                  {"Borders2K_0_Main", "Earth2K_East_Spec", "Earth2K_East_Normal",
-                                   "Borders2K_1_Main", "Earth2K_West_Spec", "Earth2K_West_Normal"},
+                                  {"Borders2K_0_Main", "Specular2K_West", "Normal2K_West",
+                                   "Borders2K_1_Main", "Specular2K_East", "Normal2K_East"},
                                   kBuiltInLayers,
                                   0.2f,
                                   Resolution::Resolution_2K,
