@@ -29,23 +29,59 @@ std::optional<std::string> ReadNamedFile(const nlohmann::json& d, AssetContext& 
   return context.ReadFile(d["file"].get<std::string>());
 }
 
-std::shared_ptr<Mesh> FromMeshData(const MeshData& data) {
+// Joins decoded meshes into one mesh, piece i becoming sub-mesh i (one material slot each).
+std::shared_ptr<Mesh> FromMeshData(const std::vector<MeshData>& pieces) {
+  std::vector<Vec3> vertices;
+  std::vector<Vec2> uv;
+  std::vector<Vec3> normals;
+  std::vector<Vec4> tangents;
+  std::vector<std::vector<int>> subMeshes;
+  bool allUv = true;
+  bool allNormals = true;
+  bool allTangents = true;
+  for (const MeshData& data : pieces) {
+    const int base = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), data.vertices.begin(), data.vertices.end());
+    allUv = allUv && data.uv.size() == data.vertices.size();
+    allNormals = allNormals && data.normals.size() == data.vertices.size();
+    allTangents = allTangents && data.tangents.size() == data.vertices.size();
+    uv.insert(uv.end(), data.uv.begin(), data.uv.end());
+    normals.insert(normals.end(), data.normals.begin(), data.normals.end());
+    tangents.insert(tangents.end(), data.tangents.begin(), data.tangents.end());
+    std::vector<int> triangles;
+    triangles.reserve(data.triangles.size());
+    for (uint32_t index : data.triangles) triangles.push_back(base + static_cast<int>(index));
+    subMeshes.push_back(std::move(triangles));
+  }
   auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices({data.vertices.begin(), data.vertices.end()});
-  if (data.uv.size() == data.vertices.size()) mesh->SetUV({data.uv.begin(), data.uv.end()});
-  mesh->SetTriangles({data.triangles.begin(), data.triangles.end()});
-  if (data.normals.size() == data.vertices.size()) {
-    mesh->SetNormals({data.normals.begin(), data.normals.end()});
+  mesh->SetVertices(std::move(vertices));
+  if (allUv) mesh->SetUV(std::move(uv));
+  mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
+  for (size_t i = 0; i < subMeshes.size(); ++i)
+    mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
+  if (allNormals) {
+    mesh->SetNormals(std::move(normals));
   } else {
     mesh->RecalculateNormals();
   }
-  if (data.tangents.size() == data.vertices.size()) {
-    mesh->SetTangents({data.tangents.begin(), data.tangents.end()});
-  } else if (mesh->uv().size() == mesh->vertexCount()) {
+  if (allTangents) {
+    mesh->SetTangents(std::move(tangents));
+  } else if (allUv) {
     mesh->RecalculateTangents();
   }
   mesh->RecalculateBounds();
   return mesh;
+}
+
+// Decodes one mesh file; nullopt (logged) when it can't be read or is not a mesh.
+std::optional<MeshData> ReadMeshFile(const std::string& file, AssetContext& context) {
+  auto bytes = context.ReadFile(file);
+  if (!bytes) return std::nullopt;
+  std::string error;
+  auto data = MeshData::Decode(
+      std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
+  if (!data) context.Error("file", file + " is not a mesh: " + error);
+  return data;
 }
 
 }  // namespace
@@ -131,17 +167,24 @@ std::shared_ptr<Asset> RenderAssetReaders::ReadMaterial(const nlohmann::json& d,
 
 std::shared_ptr<Asset> RenderAssetReaders::ReadMesh(const nlohmann::json& d,
                                                     AssetContext& context) {
-  if (d.contains("file")) {
-    auto bytes = ReadNamedFile(d, context);
-    if (!bytes) return nullptr;
-    std::string error;
-    auto data = MeshData::Decode(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
-    if (!data) {
-      context.Error("file", "is not a mesh: " + error);
+  // "file": one mesh; "files": several, one sub-mesh (material slot) each.
+  if (d.contains("file") || d.contains("files")) {
+    nlohmann::json files = d.contains("files") ? d["files"] : nlohmann::json::array({d["file"]});
+    if (!files.is_array() || files.empty() || files.size() > 64) {
+      context.Error("files", "must list 1 to 64 mesh files");
       return nullptr;
     }
-    return FromMeshData(*data);
+    std::vector<MeshData> pieces;
+    for (auto& f : files) {
+      if (!f.is_string()) {
+        context.Error("files", "must be file names");
+        return nullptr;
+      }
+      auto data = ReadMeshFile(f.get<std::string>(), context);
+      if (!data) return nullptr;
+      pieces.push_back(std::move(*data));
+    }
+    return FromMeshData(pieces);
   }
   const std::string primitive = d.value("primitive", std::string());
   if (primitive == "sphere") {

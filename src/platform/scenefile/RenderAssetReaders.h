@@ -13,7 +13,8 @@ namespace kst {
 //   {"kind": "Texture", "name": …, "file": "earth.jpg"} or {"color": [r, g, b, a], "size": [w, h]}
 //   {"kind": "Material", "name": …, "shader": "Globe", "textures": {"_MainTex": "earth"},
 //    "floats": {"_Glossiness": 0.2}, "colors": {"_SpecColor": [r, g, b, a]}}
-//   {"kind": "Mesh", "name": …, "file": "globe.mesh"} (the bundles' binary mesh form) or
+//   {"kind": "Mesh", "name": …, "file": "globe.kmesh"} (the bundles' binary mesh form), or
+//   {"files": ["west.kmesh", "east.kmesh"]} (one sub-mesh, so one material slot, per file), or
 //   {"primitive": "sphere", "radius": 40, "segments": 128, "rings": 64, "hemispheres": true}
 //   or {"primitive": "quad"}
 class RenderAssetReaders {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AllTypes.h"
+#include "platform/bundle/MeshData.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -11,6 +12,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "platform/ui/Slider.h"
+#include "support/TempDir.h"
+
+#include <fstream>
 
 namespace kst {
 namespace {
@@ -77,6 +81,35 @@ TEST_F(RenderAssetReadersTest, BadDescriptionsAreLoggedAndSkipped) {
   Node* n = engine.Find("n");
   ASSERT_NE(n, nullptr);  // the node is still built
   EXPECT_FALSE(n->GetComponent<MeshFilter>()->mesh);
+}
+
+TEST_F(RenderAssetReadersTest, MeshFilesBecomeOneSubMeshEach) {
+  test::TempDir dir;
+  MeshData triangle;
+  triangle.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+  triangle.uv = {{0, 0}, {0, 1}, {1, 0}};
+  triangle.triangles = {0, 1, 2};
+  for (const char* name : {"a.kmesh", "b.kmesh"}) {
+    auto bytes = triangle.Encode();
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  std::ofstream(dir / "broken.kmesh") << "not a mesh";
+  std::ofstream(dir / "scene.json") << R"({
+    "assets": [{"kind": "Mesh", "name": "two", "files": ["a.kmesh", "b.kmesh"]},
+               {"kind": "Mesh", "name": "bad", "files": ["a.kmesh", "broken.kmesh"]}],
+    "nodes": [{"name": "two", "components": [{"type": "MeshFilter", "fields": {"mesh": "two"}}]},
+              {"name": "bad", "components": [{"type": "MeshFilter", "fields": {"mesh": "bad"}}]}]
+  })";
+  auto result = SceneFileLoader().LoadFile((dir / "scene.json").string());
+  EXPECT_EQ(result.errors, 1u);  // the broken file only
+  auto mesh = engine.Find("two")->GetComponent<MeshFilter>()->mesh;
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(mesh->subMeshCount(), 2);
+  EXPECT_EQ(mesh->vertexCount(), 6u);
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int>{3, 4, 5}));
+  EXPECT_FALSE(engine.Find("bad")->GetComponent<MeshFilter>()->mesh);
 }
 
 }  // namespace
