@@ -15,7 +15,7 @@ namespace {
 
 using Resolution = ActiveGlobalTextureResolution;
 
-class GlobeTexturesTest : public GlobeFixture {
+class GlobeTextureLayersTest : public GlobeFixture {
  protected:
   std::vector<std::shared_ptr<Material>> Slots(const char* path) {
     Node* node = scene.engine().Find(path);
@@ -55,7 +55,7 @@ const std::vector<std::string> kBuiltInSurface{"Surface2K_West",  "Specular2K_We
 const std::vector<std::string> kBuiltInLayers{"Lights2K_West", "Lights2K_East", "Clouds2K_West",
                                               "Clouds2K_East"};
 
-TEST_F(GlobeTexturesTest, SetUpPutsCopiesOfTheBuiltInEntriesOntoTheThreeRenderers) {
+TEST_F(GlobeTextureLayersTest, SetUpPutsCopiesOfTheBuiltInEntriesOntoTheThreeRenderers) {
   EXPECT_EQ(Slots("GlobeBase/globe"),
             (std::vector<std::shared_ptr<Material>>{ado->GlobeMat2, ado->GlobeMat1}));
   EXPECT_EQ(Slots("GlobeBase/globe/Lights"),
@@ -77,7 +77,7 @@ TEST_F(GlobeTexturesTest, SetUpPutsCopiesOfTheBuiltInEntriesOntoTheThreeRenderer
   EXPECT_EQ(ado->SpecNullTexture->pixels(), (std::vector<uint8_t>{66, 66, 66, 255}));
 }
 
-TEST_F(GlobeTexturesTest, SetUpWithAShortBuiltInLibraryLogsAndLeavesTheGlobe) {
+TEST_F(GlobeTextureLayersTest, SetUpWithAShortBuiltInLibraryLogsAndLeavesTheGlobe) {
   const auto before = ado->GlobeMat1;
   ado->BaseMaterialLibrary2K->MaterialList.resize(11);
   ado->SetUpGlobeMaterials();
@@ -98,7 +98,7 @@ struct ArrivalCase {
   const char* base;  // node name of BaseMaterialLibrary afterwards
 };
 
-class GlobeLibraryArrival : public GlobeTexturesTest,
+class GlobeLibraryArrival : public GlobeTextureLayersTest,
                             public ::testing::WithParamInterface<ArrivalCase> {};
 
 TEST_P(GlobeLibraryArrival, CopiesTheTexturesItsLayoutNames) {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "GlobeBase"}),
     [](const ::testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.what); });
 
-TEST_F(GlobeTexturesTest, AsterKeepsTheSpecularColourTheOtherStylesSetItBlack) {
+TEST_F(GlobeTextureLayersTest, AsterKeepsTheSpecularColourTheOtherStylesSetItBlack) {
   ASSERT_NE(Arrive("MatLibrary_4K"), nullptr);
   const Vec4 tint(0.3f, 0.4f, 0.5f, 1);
   ado->GlobeMat1->SetColor("_SpecColor", tint);
@@ -192,7 +192,7 @@ TEST_F(GlobeTexturesTest, AsterKeepsTheSpecularColourTheOtherStylesSetItBlack) {
   EXPECT_EQ(ado->GlobeMat1->GetColor("_SpecColor"), Vec4(0, 0, 0, 1));
 }
 
-TEST_F(GlobeTexturesTest, ALibraryTooShortForItsLayoutIsLoggedAndChangesNothing) {
+TEST_F(GlobeTextureLayersTest, ALibraryTooShortForItsLayoutIsLoggedAndChangesNothing) {
   ASSERT_NE(Arrive("MatLibrary_4K"), nullptr);
   const auto surface = SurfaceTextures();
   ASSERT_NE(Arrive("MatLibrary_Sea2K"), nullptr);  // one material where two are needed
@@ -202,7 +202,7 @@ TEST_F(GlobeTexturesTest, ALibraryTooShortForItsLayoutIsLoggedAndChangesNothing)
   EXPECT_EQ(SurfaceTextures(), surface);
 }
 
-TEST_F(GlobeTexturesTest, AFailedLibraryLoadLeavesTheTexturesAsTheyWere) {
+TEST_F(GlobeTextureLayersTest, AFailedLibraryLoadLeavesTheTexturesAsTheyWere) {
   ASSERT_NE(Arrive("MatLibrary_4K"), nullptr);
   const auto surface = SurfaceTextures();
   // The Waterless 4K library must come from its bundle; when the load fails the asset loader
@@ -214,7 +214,7 @@ TEST_F(GlobeTexturesTest, AFailedLibraryLoadLeavesTheTexturesAsTheyWere) {
   EXPECT_EQ(LoadedLibraries(), (std::vector<std::string>{"GlobeBase", "MatLibrary_4K"}));
 }
 
-TEST_F(GlobeTexturesTest, SurfaceAt2KDestroysEveryLoadedLibraryAndAppliesTheBuiltInOne) {
+TEST_F(GlobeTextureLayersTest, SurfaceAt2KDestroysEveryLoadedLibraryAndAppliesTheBuiltInOne) {
   for (const char* name : {"MatLibrary_4K", "MatLibrary_Borders4K", "MatLibrary_Aster4K"})
     ASSERT_NE(Arrive(name), nullptr);
   ado->BaseResolution = Resolution::Resolution_2K;
@@ -229,7 +229,7 @@ TEST_F(GlobeTexturesTest, SurfaceAt2KDestroysEveryLoadedLibraryAndAppliesTheBuil
   EXPECT_EQ(SurfaceTextures(), kBuiltInSurface);
 }
 
-TEST_F(GlobeTexturesTest, BordersAt4KReappliesItsLoadedLibraryAndKeepsTheBase) {
+TEST_F(GlobeTextureLayersTest, BordersAt4KReappliesItsLoadedLibraryAndKeepsTheBase) {
   for (const char* name :
        {"MatLibrary_4K", "MatLibrary_Sea4K", "MatLibrary_Borders4K", "MatLibrary_Aster4K"})
     ASSERT_NE(Arrive(name), nullptr);
@@ -243,7 +243,7 @@ TEST_F(GlobeTexturesTest, BordersAt4KReappliesItsLoadedLibraryAndKeepsTheBase) {
             (std::vector<std::string>{"GlobeBase", "MatLibrary_4K", "MatLibrary_Borders4K"}));
 }
 
-TEST_F(GlobeTexturesTest, TheToggleThatTurnsOnChoosesTheStyle) {
+TEST_F(GlobeTextureLayersTest, TheToggleThatTurnsOnChoosesTheStyle) {
   for (const char* name : {"MatLibrary_4K", "MatLibrary_Aster4K", "MatLibrary_Borders4K"})
     ASSERT_NE(Arrive(name), nullptr);
   OpenChooser();
@@ -263,7 +263,7 @@ TEST_F(GlobeTexturesTest, TheToggleThatTurnsOnChoosesTheStyle) {
             (std::vector<std::string>{"GlobeBase", "MatLibrary_4K", "MatLibrary_Aster4K"}));
 }
 
-TEST_F(GlobeTexturesTest, AToggleTurningOffCallsNothing) {
+TEST_F(GlobeTextureLayersTest, AToggleTurningOffCallsNothing) {
   for (const char* name : {"MatLibrary_4K", "MatLibrary_Sea4K"}) ASSERT_NE(Arrive(name), nullptr);
   OpenChooser();
   Toggle* borders = StyleToggle("ToggleBorders");
@@ -278,7 +278,7 @@ TEST_F(GlobeTexturesTest, AToggleTurningOffCallsNothing) {
             (std::vector<std::string>{"GlobeBase", "MatLibrary_4K", "MatLibrary_Sea4K"}));
 }
 
-TEST_F(GlobeTexturesTest, EnterGlobe8KSetsTheResolutionOnlyOnceThe8KLibraryHasArrived) {
+TEST_F(GlobeTextureLayersTest, EnterGlobe8KSetsTheResolutionOnlyOnceThe8KLibraryHasArrived) {
   gc->EnterGlobeScene("EnterGlobe8K");
   EXPECT_EQ(ado->m_SceneName, "EnterGlobe8K");
   scene.Step(5);
@@ -289,7 +289,7 @@ TEST_F(GlobeTexturesTest, EnterGlobe8KSetsTheResolutionOnlyOnceThe8KLibraryHasAr
   EXPECT_EQ(TextureName(ado->GlobeCloudMat2, "_MainTex"), "8K_5_Main");
 }
 
-TEST_F(GlobeTexturesTest, EnterGlobe2KAppliesTheBuiltInLibraryAtOnce) {
+TEST_F(GlobeTextureLayersTest, EnterGlobe2KAppliesTheBuiltInLibraryAtOnce) {
   ASSERT_NE(Arrive("MatLibrary_4K"), nullptr);
   gc->EnterGlobeScene("EnterGlobe2K");
   EXPECT_EQ(ado->BaseResolution, Resolution::Resolution_2K);
@@ -298,7 +298,7 @@ TEST_F(GlobeTexturesTest, EnterGlobe2KAppliesTheBuiltInLibraryAtOnce) {
   EXPECT_EQ(LoadedLibraries(), std::vector<std::string>{"GlobeBase"});
 }
 
-TEST_F(GlobeTexturesTest, SetLayerRecursivelyReachesInactiveNodes) {
+TEST_F(GlobeTextureLayersTest, SetLayerRecursivelyReachesInactiveNodes) {
   Node* group = Node::Create("Markers");
   Node* hidden = Node::Create("Hidden", group);
   hidden->SetActive(false);
