@@ -61,7 +61,8 @@ std::string CommandLine::Usage() {
          "  kestrane --help | --version\n"
          "\n"
          "  --headless          run without a window\n"
-         "  --frames N          run N frames, then stop (headless)\n"
+         "  --frames N          run N frames, then stop (headless; without it the run\n"
+         "                      ends with the last frame of the scripted commands and input)\n"
          "  --step-ms MS        time of one frame in milliseconds (default 33)\n"
          "  --command Name@F    send the interface command Name at frame F (from 1)\n"
          "  --input ACTION@F    script input at frame F or over frames F-G, for example\n"
@@ -116,13 +117,22 @@ bool CommandLine::Parse(const std::vector<std::string>& args) {
 
 long CommandLine::RunFrames() const {
   if (frames > 0) return frames;
+  if (headless) return LastScriptedFrame();
   return std::max(1L, std::lround(kWindowlessSeconds * 1000.0 / stepMs));
+}
+
+long CommandLine::LastScriptedFrame() const {
+  long last = 0;
+  for (const auto& c : commands) last = std::max(last, c.frame);
+  for (const auto& text : inputTexts) last = std::max(last, LastFrameOf(text));
+  return last;
 }
 
 // Commands and events after the last frame would silently never happen.
 bool CommandLine::CheckFrames() {
   if (action != Action::Run) return true;
-  if (headless && frames == 0) return Fail("--headless needs --frames N");
+  if (headless && frames == 0 && LastScriptedFrame() == 0)
+    return Fail("--headless needs --frames N (or a scripted command or input to run up to)");
   const long last = RunFrames();
   const std::string ends = ": the run ends after " + std::to_string(last) + " frames";
   for (const auto& c : commands)

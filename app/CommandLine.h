@@ -29,9 +29,11 @@ class CommandLine {
   const std::string& error() const { return error_; }
   static std::string Usage();
 
-  // Frames to run: --frames, or (without --headless, until the window arrives) a few seconds'
-  // worth at the frame step.
+  // Frames to run: --frames; headless without it, up to the last scripted frame; without
+  // --headless (until the window arrives) a few seconds' worth at the frame step.
   long RunFrames() const;
+  // The last frame of a scripted command or input action (0 without any).
+  long LastScriptedFrame() const;
   static constexpr double kWindowlessSeconds = 3.0;
 
   Action action = Action::Run;

@@ -1,10 +1,14 @@
 #include "app/HeadlessRunner.h"
 
+#include <memory>
+
 #include <fmt/format.h>
 
 #include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
+#include "platform/device/FileAnalyticsSink.h"
+#include "platform/device/XdgOpenBrowser.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/InputState.h"
@@ -73,6 +77,14 @@ int HeadlessRunner::Run(long frames) {
   LoadSettings();
   RegisterAllTypes();
 
+  // The device services: analytics events go to the file the settings name, pages to the
+  // system browser.
+  const std::unique_ptr<FileAnalyticsSink> analytics =
+      FileAnalyticsSink::FromBuildSettings(BuildSettings::Global());
+  AnalyticsSink::SetCurrent(analytics.get());
+  XdgOpenBrowser browser(BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
+  Browser::SetCurrent(&browser);
+
   Engine engine;
   // At the start of each frame: the scripted input of the frame becomes its input snapshot, then
   // the frame's commands go out, before any component's routine runs.
@@ -95,6 +107,10 @@ int HeadlessRunner::Run(long frames) {
   if (!commandLine_.dumpFile.empty() && !StateDump::WriteFile(engine, commandLine_.dumpFile))
     status = 1;
   StateDump::RemoveSection("input");
+  // A script that runs the program expects the pages it opened to be handed over by its end.
+  browser.WaitForChildren();
+  Browser::SetCurrent(nullptr);
+  AnalyticsSink::SetCurrent(nullptr);
 
   summary_.frames = engine.frameCount();
   summary_.time = engine.time();

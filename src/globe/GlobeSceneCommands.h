@@ -5,9 +5,12 @@
 
 namespace kst {
 
+class CommandTable;
+
 // The commands that load a whole globe scene from a content bundle instead of restyling the
 // persistent globe. Each records a name as the current scene name (the return to the main menu
-// unloads the bundle of that name) and loads the scene from the bundle.
+// unloads the bundle of that name) and loads the scene from the bundle. ("LoadEarth2KSeaTutorial"
+// first closes the main tutorial panel: the tour's own entry of the command does that.)
 class GlobeSceneCommands {
  public:
   struct Entry {
@@ -15,12 +18,14 @@ class GlobeSceneCommands {
     std::string_view recordedName;
     std::string_view bundle;
     std::string_view scene;
-    bool hidesTutorial;  // the tutorial's own globe closes the main tutorial panel first
   };
 
   static std::span<const Entry> All();
   // The entry of `command`, or null.
   static const Entry* Find(std::string_view command);
+  // Adds "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K" and the globe-scene commands to the
+  // dispatcher's table (section GlobeScenes).
+  static void AddTo(CommandTable& table);
 };
 
 }  // namespace kst

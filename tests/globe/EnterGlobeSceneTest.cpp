@@ -102,16 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "globe_ASTER_4K"}),
     [](const auto& info) { return std::string(info.param.command); });
 
-TEST_F(EnterGlobeSceneTest, TheTutorialGlobeClosesTheTutorialPanelFirst) {
-  Node* panel = Node::Create("PanelMainTutorial");
-  gc->PanelMainTutorial = panel;
-  EXPECT_TRUE(gc->LoadGlobeScene("LoadEarth2KSea"));
-  EXPECT_TRUE(panel->activeSelf());
-  EXPECT_TRUE(gc->LoadGlobeScene("LoadEarth2KSeaTutorial"));
-  EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(ado->m_SceneName, "globeSea_2K");
-}
-
 TEST_F(EnterGlobeSceneTest, OtherCommandsAreNotGlobeScenes) {
   ado->m_SceneName = "";
   for (const char* command : {"LoadEarth", "loadearth2k", "LoadASTER16K", "EnterGlobe2K"})
