@@ -57,7 +57,7 @@ constexpr auto kCommandTable = MakeTable(std::make_index_sequence<kEntries.size(
 
 }  // namespace
 
-void GlobeSceneCommands::AddTo(CommandTable& table) {
+void AddGlobeSceneCommands(CommandTable& table) {
   table.Add(CommandSection::GlobeScenes, kCommandTable);
 }
 

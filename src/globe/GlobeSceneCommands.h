@@ -23,9 +23,10 @@ class GlobeSceneCommands {
   static std::span<const Entry> All();
   // The entry of `command`, or null.
   static const Entry* Find(std::string_view command);
-  // Adds "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K" and the globe-scene commands to the
-  // dispatcher's table (section GlobeScenes).
-  static void AddTo(CommandTable& table);
 };
+
+// Adds "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K" and the globe-scene commands to the
+// dispatcher's table (section GlobeScenes).
+void AddGlobeSceneCommands(CommandTable& table);
 
 }  // namespace kst

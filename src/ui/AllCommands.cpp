@@ -17,7 +17,7 @@ void AddAllCommands(CommandTable& table) {
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
   AddViewTransitionCommands(table);
-  GlobeSceneCommands::AddTo(table);
+  AddGlobeSceneCommands(table);
 }
 
 }  // namespace kst
