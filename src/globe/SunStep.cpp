@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/GUIControl.h"
@@ -46,9 +45,10 @@ void GUIControl::SunStep() {
     if (ADO) SetText(target, ADO->Loka(id, value));
   };
   std::optional<DateTime> london = SunClock::LondonInstant(SunRotatonDegrees);
-  if (SunLight && !london) {
+  if (SunLight && !london && !sunBeforeCalendarReported_) {
     Log::Error("SunStep: SunRotatonDegrees " + std::to_string(SunRotatonDegrees) +
                " lies before the calendar's start; the time stands still");
+    sunBeforeCalendarReported_ = true;
   }
   if (SunLight && london) {
     LondonTime = london->Format("HH:mm");
@@ -70,7 +70,7 @@ void GUIControl::SunStep() {
         speed = step->speed;
         if (ADO)
           label(OptionsSliderSunRotationSpeedText, "OPTIONS_SUNROTATIONSPEED",
-                ADO->Loka(std::string(step->labelId)));
+                ADO->Loka(step->labelId));
       }
     }
 
@@ -79,7 +79,6 @@ void GUIControl::SunStep() {
       label(OptionsSliderTimeZoneText, "OPTIONS_TIMEZONE", *zone);
     // The date stays that of Greenwich when the local time passes midnight.
     const DateTime local = SunClock::LocalInstant(*london, SunClock::TimeZoneOffset(zoneValue));
-    LondonTime = london->Format("HH:mm");
     SetText(TimeDisplay, date + " " + local.Format("HH:mm"));
   }
 

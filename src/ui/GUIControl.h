@@ -200,6 +200,9 @@ class GUIControl final : public Component, public CommandSink {
   // Main menu: the rig swings the globe camera on its own and the user has no control over the
   // orbit camera; globe view: the rig stands still and the user steers.
   void SetMenuCameraRotation(bool menu);
+
+ private:
+  bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 };
 
 }  // namespace kst

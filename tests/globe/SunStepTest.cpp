@@ -186,5 +186,17 @@ TEST_F(SunStepTest, WithoutTheSunTheDisplayShowsAndTheSkyStillTurns) {
   EXPECT_FLOAT_EQ(gc->Skybox->GetFloat("_Rotation"), 260);
 }
 
+TEST_F(SunStepTest, ARotationBeforeTheCalendarStartIsReportedOnceAndStandsStill) {
+  ShowGlobeView();
+  gc->SunRotatonDegrees = -200;  // only a layout value can put it there
+  Frame();
+  Frame();
+  EXPECT_EQ(Log::ErrorLines(),
+            std::vector<std::string>{"SunStep: SunRotatonDegrees -200.000000 lies before the "
+                                     "calendar's start; the time stands still"});
+  EXPECT_FLOAT_EQ(gc->SunRotatonDegrees, -200);
+  EXPECT_TRUE(TimeDisplayShown());
+}
+
 }  // namespace
 }  // namespace kst::test
