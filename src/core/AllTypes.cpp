@@ -12,6 +12,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   // Each layer adds a line here with its Register…Types function.
   RegisterPlatformTypes(components, assets);
   RegisterCoreTypes(components, assets);
+  RegisterGlobeTypes(components, assets);
   RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
   RegisterGlobeTypes(components, assets);

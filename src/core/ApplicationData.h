@@ -206,6 +206,16 @@ class ApplicationData final : public Component {
 
   bool startUpDone_ = false;
   std::string catalogueAddress_;
+
+  // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
+ public:
+  // With ActiveCamera present: true when it has moved since its position was last taken and the
+  // marker list exists; the new position is then taken. The markers get their periodic tick in
+  // exactly these frames, so a still camera costs no marker work.
+  bool TakeCameraMove();
+  // True when this frame asks for a full marker refresh: the primary pointer button was released
+  // or the scroll wheel turned. The camera position is then taken when the marker list exists.
+  bool TakeMarkerRefresh();
 };
 
 }  // namespace kst

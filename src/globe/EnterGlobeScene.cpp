@@ -5,6 +5,7 @@
 
 #include "core/ApplicationData.h"
 #include "globe/CamRotatorScript.h"
+#include "globe/RotatingCamera.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Toggle.h"
@@ -83,8 +84,10 @@ void GUIControl::ChangedMapSelectionToggle(Toggle& t) {
 void GUIControl::SetMenuCameraRotation(bool menu) {
   if (!UI_CamRotator) return;
   if (auto* rotator = UI_CamRotator->GetComponent<CamRotatorScript>()) rotator->RotateMode = menu;
-  // The orbit camera on the rig's first child takes the user's input exactly outside the menu
-  // (its m_CameraControl is set here once the orbit camera exists).
+  // The orbit camera on the rig's first child takes the user's input exactly outside the menu.
+  if (UI_CamRotator->childCount() == 0) return;
+  if (auto* orbit = UI_CamRotator->child(0)->GetComponent<RotatingCamera>())
+    orbit->m_CameraControl = !menu;
 }
 
 }  // namespace kst

@@ -116,6 +116,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   // ----- One-finger control -----
   Visit(v, "OneFingerZoomIn", OneFingerZoomIn);
   Visit(v, "OneFingerZoomOut", OneFingerZoomOut);
+  Visit(v, "PanelOneFingerControl", PanelOneFingerControl);
+  VisitDeclaredRef<"Toggle">(v, "OneFingerControlMove", OneFingerControlMove);
+  VisitDeclaredRef<"Toggle">(v, "OneFingerControlRotate", OneFingerControlRotate);
 
   // ----- Set-up -----
   Visit(v, "ADO", ADO);

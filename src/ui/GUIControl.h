@@ -118,7 +118,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Text> DisplayDownloadText;
   int DisplayDownloadCounter = 0;
 
-  // ----- Tile-view overlays -----
+  // ----- Tile-view overlays (GUIControlOverlays.cpp) -----
   Ref<Node> OverlayPosMarker;
   Ref<Text> OverlayPosMarkerText;
   Ref<Node> OverlayPosMarkerCylinder;
@@ -132,10 +132,30 @@ class GUIControl final : public Component, public CommandSink {
   bool SceneInfo3DTilesIsShown = false;
   float SceneInfo3DTilesTimer = 0;
   float m_LastHeightAtActualPosition = 0;
+  // Shows the position and rotation overlays for another second (the camera calls it while the
+  // user moves the view).
+  void OverlayActivate();
+  // Shows the rotation overlay for another second (the camera calls it while the view turns).
+  void OverlayRotationActivate();
+  // Shows the scene-info panel for three seconds.
+  void SceneInfoActivate();
+  // Hides all three overlays and clears their flags and the two overlay timers (leaving a tile
+  // scene, returning to the main menu).
+  void ResetOverlays();
 
   // ----- One-finger control -----
-  bool OneFingerZoomIn = false;
+  bool OneFingerZoomIn = false;   // the zoom buttons are held; the orbit camera zooms each frame
   bool OneFingerZoomOut = false;
+  Ref<Node> PanelOneFingerControl;
+  Ref<Toggle> OneFingerControlMove;    // one finger (left button) pans
+  Ref<Toggle> OneFingerControlRotate;  // one finger (left button) orbits
+  void SetZoomStateIn(bool state) { OneFingerZoomIn = state; }
+  void SetZoomStateOut(bool state) { OneFingerZoomOut = state; }
+
+  // ----- Per-frame routine (GUIControlFrame.cpp) -----
+  // Lays out the main menu, shows the download counter, runs the sun step, shows the loading
+  // display and drives the tile-view overlays.
+  void Update() override;
 
   // ----- Command dispatcher and view transitions (CommandDispatch.cpp, CommandTable.h) -----
   // Turns a command string into its action through the command table (CommandTable.h).
@@ -172,6 +192,14 @@ class GUIControl final : public Component, public CommandSink {
   Ref<ApplicationData> ADO;
 
   // ----- Per-frame routine -----
+  void PlaceMainMenu();
+  void ReportPlatform();
+  void LayOutForPhone(bool landscape);
+  void LayOutForEditor(float ratio);
+  void ShowLoadingDisplay();
+  void ShowPositionOverlay(float dt);
+  void ShowRotationOverlay(float dt);
+  void ShowSceneInfo(float dt);
   bool platformReported_ = false;
 
  public:

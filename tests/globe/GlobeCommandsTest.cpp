@@ -4,6 +4,7 @@
 #include "globe/CamRotatorScript.h"
 #include "globe/GlobeFixture.h"
 #include "globe/GlobeSceneCommands.h"
+#include "globe/RotatingCamera.h"
 #include "ui/CommandTable.h"
 
 namespace kst::test {
@@ -15,9 +16,12 @@ TEST_F(GlobeCommandsTest, EnterGlobeAndBackToTheMenuSwitchTheRotator) {
   auto* rotator = gc->UI_CamRotator->GetComponent<CamRotatorScript>();
   ASSERT_NE(rotator, nullptr);
   ASSERT_TRUE(Arrive("MatLibrary_Aster4K"));
+  ASSERT_TRUE(ado->GlobalCamera);
+  EXPECT_FALSE(ado->GlobalCamera->m_CameraControl);
   gc->GUICommand("EnterGlobe2K");
   EXPECT_EQ(ado->m_SceneName, "EnterGlobe2K");
   EXPECT_FALSE(rotator->RotateMode);
+  EXPECT_TRUE(ado->GlobalCamera->m_CameraControl);
   EXPECT_FALSE(gc->UI_MainMenu->activeSelf());
   EXPECT_TRUE(gc->UI_InGameMenu->activeSelf());
   scene.Step();
@@ -25,6 +29,7 @@ TEST_F(GlobeCommandsTest, EnterGlobeAndBackToTheMenuSwitchTheRotator) {
 
   gc->GUICommand("LoadMenu");
   EXPECT_TRUE(rotator->RotateMode);
+  EXPECT_FALSE(ado->GlobalCamera->m_CameraControl);
   EXPECT_EQ(ado->m_SceneName, "");
   EXPECT_TRUE(gc->UI_MainMenu->activeSelf());
   EXPECT_FALSE(gc->UI_InGameMenu->activeSelf());

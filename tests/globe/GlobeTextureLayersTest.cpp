@@ -4,8 +4,10 @@
 
 #include "globe/GlobeFixture.h"
 #include "globe/MaterialLibrary.h"
+#include "globe/RotatingCamera.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Toggle.h"
@@ -241,6 +243,21 @@ TEST_F(GlobeTextureLayersTest, BordersAt4KReappliesItsLoadedLibraryAndKeepsTheBa
   scene.Step();
   EXPECT_EQ(LoadedLibraries(),
             (std::vector<std::string>{"GlobeBase", "MatLibrary_4K", "MatLibrary_Borders4K"}));
+}
+
+TEST_F(GlobeTextureLayersTest, AsterSwitchesThePostProcessingOffAndEveryOtherStyleOn) {
+  ASSERT_TRUE(ado->GlobalCamera);
+  auto* layer = ado->GlobalCamera->GetComponent<PostProcessing>();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(layer->enabled());
+  for (const char* style : {"Aster", "Surface", "Aster", "Borders", "Aster", "Waterless"}) {
+    ado->ChangeGlobeTexture(style);
+    EXPECT_EQ(layer->enabled(), std::string_view(style) != "Aster") << style;
+  }
+  // A base library name leaves it as it is.
+  ado->ChangeGlobeTexture("Aster");
+  ado->ChangeGlobeTexture("MatLibrary_4K");
+  EXPECT_FALSE(layer->enabled());
 }
 
 TEST_F(GlobeTextureLayersTest, TheToggleThatTurnsOnChoosesTheStyle) {

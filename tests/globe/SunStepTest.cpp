@@ -35,11 +35,8 @@ class SunStepTest : public ::testing::Test {
     ASSERT_TRUE(gc->Globe && gc->SunLight && gc->TimeDisplay && gc->Skybox);
   }
 
-  // One frame of the given length with its sun step.
-  void Frame(float seconds = 0.033f) {
-    scene.engine().Step(seconds);
-    gc->SunStep();
-  }
+  // One frame of the given length; the interface controller's routine runs the sun step.
+  void Frame(float seconds = 0.033f) { scene.engine().Step(seconds); }
   void ShowGlobeView() {
     gc->SetMenuCameraRotation(false);
     gc->UI_MainMenu->SetActive(false);
