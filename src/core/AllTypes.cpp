@@ -15,6 +15,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   RegisterGlobeTypes(components, assets);
   RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
+  RegisterGlobeTypes(components, assets);
 }
 
 }  // namespace kst

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kTileContentLayer = 9;
 
-void SetLayerRecursively(Node& node, int layer) {
-  node.SetLayer(layer);
-  for (const auto& child : node.children()) SetLayerRecursively(*child, layer);
-}
-
 }  // namespace
 
 Task ApplicationData::LoadAssetBundleAsset(std::string BundleName, std::string AssetName,
@@ -34,9 +29,9 @@ Task ApplicationData::LoadAssetBundleAsset(std::string BundleName, std::string A
   if (!asset || !asset->root) co_return;
 
   if (BundleName.find("matlibrary") != std::string::npos) {
-    // A globe texture library. It is applied to the globe here once the globe textures exist;
-    // objects that nothing holds any more go with their last reference.
-    asset->Instantiate();
+    // A globe texture library, applied to the globe; objects that nothing holds any more go with
+    // their last reference.
+    OnMaterialLibraryLoaded(*asset);
     co_return;
   }
 
@@ -47,7 +42,7 @@ Task ApplicationData::LoadAssetBundleAsset(std::string BundleName, std::string A
   Node* copy = asset->Instantiate(parent.get());
   copy->SetLocalScale(Vec3(1));
   copy->SetLocalPosition(Vec3(0));
-  SetLayerRecursively(*copy, kTileContentLayer);
+  SetLayerRecursively(copy, kTileContentLayer);
   // An ASTER region's lift, the curved copy and the tile's own refresh come here once the tile
   // manager and the curved tiles exist.
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();

@@ -74,8 +74,8 @@ Task ApplicationData::StartUp() {
   engine.AddSceneLoadedListener(
       this, [this](Scene& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
   if (gc) gc->ShowCacheSizeOnButton();
-  // The globe's working materials are made from its material library here once the globe
-  // textures exist.
+  // The globe's working materials, made from its built-in material library (globe/).
+  SetUpGlobeMaterials();
 
   if (Node* markers = engine.Find("StaticMarkersGlobal"))
     MarkerList = CollectDeclared<"GPSMarker", GPSMarker>(*markers, true);

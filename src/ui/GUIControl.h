@@ -14,6 +14,7 @@ namespace kst {
 class ApplicationData;
 class Dropdown;
 class GPSMarker;
+class Material;
 class Image;
 class RectTransform;
 class Slider;
@@ -153,8 +154,8 @@ class GUIControl final : public Component, public CommandSink {
   void SetZoomStateOut(bool state) { OneFingerZoomOut = state; }
 
   // ----- Per-frame routine (GUIControlFrame.cpp) -----
-  // Lays out the main menu, shows the download counter and the loading display, and drives the
-  // tile-view overlays.
+  // Lays out the main menu, shows the download counter, runs the sun step, shows the loading
+  // display and drives the tile-view overlays.
   void Update() override;
 
   // ----- Command dispatcher and view transitions (CommandDispatch.cpp, CommandTable.h) -----
@@ -201,6 +202,36 @@ class GUIControl final : public Component, public CommandSink {
   void ShowRotationOverlay(float dt);
   void ShowSceneInfo(float dt);
   bool platformReported_ = false;
+
+ public:
+  // ----- Globe view: sun and time, entering the globe, globe scenes (src/globe) -----
+  float SunRotatonDegrees = 0;  // the sun's turn about the Earth's axis; 0 is noon at Greenwich
+  float YearProgress = 0;       // date slider value / 365
+  float SunEkliptikDegrees = 0;  // the sun's declination
+  std::string LondonTime;        // "HH:mm" at Greenwich
+  std::shared_ptr<Material> Skybox;  // the star background; may be absent
+  Ref<Text> TimeDisplay;             // date and local time on the globe view
+  Ref<Text> OptionsSliderSunRotationSpeedText;
+  Ref<Text> OptionsSliderDateText;
+  Ref<Text> OptionsSliderTimeZoneText;
+  Ref<Node> UI_CamRotator;  // the main-menu camera rig; its first child is the globe camera
+
+  // One step of the sun and the time display, run by the per-frame routine (SunStep.cpp).
+  void SunStep();
+  // "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K": from the main menu to the globe view with
+  // the base library of that resolution (EnterGlobeScene.cpp).
+  void EnterGlobeScene(std::string_view GlobeTextureName);
+  // The map-style toggles report here; the toggle that turns on chooses the style by its name.
+  void ChangedMapSelectionToggle(Toggle& t);
+  // The commands that load a whole globe scene ("LoadEarth…", "LoadASTER…"); false for any
+  // other command (GlobeSceneCommands.cpp).
+  bool LoadGlobeScene(std::string_view command);
+  // Main menu: the rig swings the globe camera on its own and the user has no control over the
+  // orbit camera; globe view: the rig stands still and the user steers.
+  void SetMenuCameraRotation(bool menu);
+
+ private:
+  bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 
   // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
  public:

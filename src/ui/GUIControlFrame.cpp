@@ -81,6 +81,7 @@ void GUIControl::Update() {
   if (environment.IsMobilePlatform()) LayOutForPhone(environment.IsLandscape());
   if (environment.platform() == RuntimePlatform::WindowsEditor) LayOutForEditor(ratio);
 
+  SunStep();
   ShowLoadingDisplay();
   ShowPositionOverlay(dt);
   ShowRotationOverlay(dt);

@@ -111,10 +111,7 @@ void TileSceneRemover(GUIControl& gc) {
   gc.SunLight = engine.Find("Directional light");
 }
 
-// Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
-// Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
-// join as their subsystems arrive: at the end switching the menu rotator back on (menu rotator);
-// the orbit camera below it already loses the user's control here.
+// Returns to the main menu from any view; in the main menu it rebuilds the same state.
 void LoadMenu(GUIControl& gc) {
   gc.GUICommand("TileSceneRemover");
   SetShown(gc, KST_GC_NODE(PanelMainMenu), true);
@@ -139,7 +136,9 @@ void LoadMenu(GUIControl& gc) {
   if (ado) ShowGlobe(*ado, kGlobeNodesForMainMenu);
   SetShown(gc, KST_GC_NODE(UI_MainMenu), true);
   SetShown(gc, KST_GC_NODE(UI_InGameMenu), false);
-  if (ado && ado->GlobalCamera) ado->GlobalCamera->m_CameraControl = false;
+  // The main menu's rotator swings the globe camera again; the user's control of the orbit camera
+  // ends.
+  gc.SetMenuCameraRotation(true);
 }
 
 constexpr CommandEntry kViewTransitionCommands[] = {

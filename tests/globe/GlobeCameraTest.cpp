@@ -1,6 +1,7 @@
 // The globe camera of the main scene: below the menu rotator's node, orbiting the globe's centre.
 #include <cmath>
 
+#include "globe/CamRotatorScript.h"
 #include "globe/CameraFixture.h"
 
 namespace kst::test {
@@ -9,6 +10,12 @@ namespace {
 class GlobeCamera : public CameraFixture {
  protected:
   GlobeCamera() : camera(ado().GlobalCamera.get()) {}
+
+  // As entering the globe view does: the menu rotator rests and the user steers.
+  void EnterGlobeView() {
+    gc().SetMenuCameraRotation(false);
+    ASSERT_TRUE(camera->m_CameraControl);
+  }
 
   // The camera's pitch as a signed angle: positive while it looks down from above.
   float Pitch() const {
@@ -34,7 +41,8 @@ TEST_F(GlobeCamera, SitsBelowTheRotatorAndWaitsForControl) {
   EXPECT_FALSE(camera->m_CameraControl);
   EXPECT_EQ(camera->RotationPoint, Vec3(0));
 
-  // Without control a drag leaves it where it is.
+  // With the menu rotator resting and without control, a drag leaves it where it is.
+  ado().GlobeBaseCams->GetComponent<CamRotatorScript>()->RotateMode = false;
   const Vec3 start = camera->node()->position();
   input.Add("drag:640,360:800,360@1-5");
   Step(6);
@@ -42,7 +50,7 @@ TEST_F(GlobeCamera, SitsBelowTheRotatorAndWaitsForControl) {
 }
 
 TEST_F(GlobeCamera, ADragOrbitsTheCentreAndTheWheelZooms) {
-  camera->m_CameraControl = true;
+  EnterGlobeView();
   Step();  // the distance of 100 units gives a = 0.75 from now on
   const float heading = Heading();
   // 160 pixels to the right in 10 steps: yaw = a × 2000 × 1.6 / 1280 per step.
@@ -59,7 +67,7 @@ TEST_F(GlobeCamera, ADragOrbitsTheCentreAndTheWheelZooms) {
 }
 
 TEST_F(GlobeCamera, StaysWithinItsDistanceAndPitchLimits) {
-  camera->m_CameraControl = true;
+  EnterGlobeView();
   Step();
   input.Add("scroll:1@2-3");
   Step(3);
@@ -70,7 +78,7 @@ TEST_F(GlobeCamera, StaysWithinItsDistanceAndPitchLimits) {
 }
 
 TEST_F(GlobeCamera, StopsTurningAtItsPitchLimits) {
-  camera->m_CameraControl = true;
+  EnterGlobeView();
   Step();
   // 12 pixels a frame: the pitch changes by a × 1200 × 1.2 / 720 = 1.5 degrees a frame, until
   // it has passed a limit. Upward motion lowers the camera, so it ends up looking up.
@@ -86,7 +94,7 @@ TEST_F(GlobeCamera, StopsTurningAtItsPitchLimits) {
 }
 
 TEST_F(GlobeCamera, TheRightButtonRollsAboutTheViewAxis) {
-  camera->m_CameraControl = true;
+  EnterGlobeView();
   Step();
   const Vec3 start = camera->node()->position();
   input.Queue({PointerPlaced{{640, 360}}, MouseButtonChanged{1, true}});
