@@ -113,5 +113,35 @@ TEST_F(ContentDownloadProgram, ATestRegionOpensFromTheBuildsContentFolder) {
   EXPECT_TRUE(ado_->m_SceneName.empty());
 }
 
+// The globe content's bundles, loaded through the commands, when the globe content is built
+// (scripts/content.sh).
+bool GlobeContentBuilt() {
+  return AssetBundleManager::m_AssetBundleManifest &&
+         !AssetBundleManager::m_AssetBundleManifest->GetAssetBundleHash("matlibrary_4k").empty();
+}
+
+TEST_F(ContentDownloadProgram, AGlobeLibraryArrivesFromItsBundle) {
+  if (!GlobeContentBuilt()) GTEST_SKIP() << "globe content not built (scripts/content.sh)";
+  gui_->EnterGlobeScene("EnterGlobe4K");
+  for (int frame = 0; frame < 100 && !scene_.engine().Find("MatLibrary_4K"); ++frame) scene_.Step();
+  EXPECT_NE(scene_.engine().Find("MatLibrary_4K"), nullptr);
+  EXPECT_TRUE(AssetBundleManager::m_LoadedAssetBundles.contains("matlibrary_4k"));
+  EXPECT_EQ(ado_->BaseResolution, ActiveGlobalTextureResolution::Resolution_4K);
+  EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+}
+
+TEST_F(ContentDownloadProgram, AGlobeSceneCommandLoadsTheSceneFromItsBundle) {
+  if (!GlobeContentBuilt()) GTEST_SKIP() << "globe content not built (scripts/content.sh)";
+  gui_->GUICommand("LoadEarth2K");
+  EXPECT_EQ(ado_->m_SceneName, "globe_2K");
+  for (int frame = 0; frame < 100 && scene_.engine().activeScene().name() != "globe_2K"; ++frame)
+    scene_.Step();
+  EXPECT_EQ(scene_.engine().activeScene().name(), "globe_2K");
+  EXPECT_FALSE(gui_->m_DownloadRunning);
+  // Its dependencies (the libraries and the shared meshes) came along.
+  EXPECT_TRUE(AssetBundleManager::m_LoadedAssetBundles.contains("globe_shared"));
+  EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+}
+
 }  // namespace
 }  // namespace kst::test

@@ -6,6 +6,8 @@
 #include "core/AllTypes.h"
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
+#include "core/BundlePlatform.h"
+#include "platform/bundle/AssetBundleManifest.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -55,6 +57,17 @@ void MainScene::Load() {
   Environment::SetCurrent(environment_);
   SceneFileLoader::RegisterScene("main", std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
   engine_.LoadScene("main");
+}
+
+void MainScene::ServeNoBundles() {
+  const std::string folder = BundlePlatform::GetPlatformForAssetBundles(environment_.platform());
+  const std::filesystem::path base = temp_.path() / "no-bundles";
+  std::filesystem::create_directories(base / folder);
+  const std::vector<std::uint8_t> manifest = AssetBundleManifest().WriteBundle();
+  std::ofstream(base / folder / folder, std::ios::binary)
+      .write(reinterpret_cast<const char*>(manifest.data()),
+             static_cast<std::streamsize>(manifest.size()));
+  BuildSettings::Global().Set("ContentBaseUrl", "file://" + base.string() + "/");
 }
 
 bool MainScene::StartUp(int maxFrames) {

@@ -29,6 +29,11 @@ class MainScene {
   // Steps until start-up has run both phases (phase 2 waits for the content-server probe and the
   // bundle manifest, a few frames with the build's content folder); false when it never ends.
   bool StartUp(int maxFrames = 100);
+  // Points the bundle folder (build setting ContentBaseUrl) at a folder of the temporary
+  // directory whose manifest, for the environment's platform, lists no bundle: start-up loads it
+  // as usual, and every later bundle load fails as a missing download. For tests that hand
+  // bundle contents over themselves. Call before Load().
+  void ServeNoBundles();
   // Writes `text` as the data directory's settings file.
   void WriteSettings(const std::string& text) const;
   std::string ReadSettings() const;

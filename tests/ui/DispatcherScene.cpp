@@ -21,6 +21,8 @@ DispatcherScene::~DispatcherScene() {
 }
 
 void DispatcherScene::Start() {
+  // The commands' bundle loads find no bundle (they fail as downloads, after the commands).
+  scene.ServeNoBundles();
   scene.Load();
   ASSERT_TRUE(scene.StartUp());
   ado_ = ApplicationData::GetADO();
