@@ -56,8 +56,8 @@ std::shared_ptr<Mesh> RenderingFixture::Sphere(float radius, int rings, int segm
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       const int a = r * (segments + 1) + s, b = a + segments + 1;
-      // Clockwise seen from outside in the left-handed world.
-      t.insert(t.end(), {a, b, a + 1, a + 1, b, b + 1});
+      // Clockwise seen from outside: up the meridian, then on toward growing longitude.
+      t.insert(t.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices(std::move(v));
