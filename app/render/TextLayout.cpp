@@ -38,8 +38,10 @@ std::vector<Char> Decode(const FontLibrary& fonts, const TextLayout::Settings& s
   return out;
 }
 
-// Greedy line breaking; `maxWidth` in em, infinite without wrapping.
-std::vector<Line> BreakLines(const std::vector<Char>& chars, float maxWidth) {
+// Greedy line breaking; `maxWidth` in em, infinite without wrapping. `cutWord` tells whether a
+// word had to be cut between characters.
+std::vector<Line> BreakLines(const std::vector<Char>& chars, float maxWidth, bool& cutWord) {
+  cutWord = false;
   std::vector<Line> lines;
   Line line;
   const size_t n = chars.size();
@@ -79,6 +81,7 @@ std::vector<Line> BreakLines(const std::vector<Char>& chars, float maxWidth) {
       line.end = k;
       line.width = w;
       if (k < wordEnd) {
+        cutWord = true;
         lines.push_back(line);
         line = Line{k, k, 0};
       }
@@ -108,15 +111,16 @@ Measured Measure(const FontLibrary& fonts, const std::vector<Char>& chars,
   Measured m;
   const bool wrap = s.horizontalOverflow == Text::HorizontalWrap::Wrap;
   const float maxWidthEm = wrap ? s.rect.width / static_cast<float>(size) : INFINITY;
-  m.lines = BreakLines(chars, maxWidthEm);
+  bool cutWord = false;
+  m.lines = BreakLines(chars, maxWidthEm, cutWord);
   m.lineHeight = fonts.lineHeight() * static_cast<float>(size) * s.lineSpacing;
   float widest = 0;
   for (const Line& l : m.lines) widest = std::max(widest, LineWidth(chars, l));
   const float height = fonts.ascender() * static_cast<float>(size) +
                        fonts.descender() * static_cast<float>(size) +
                        m.lineHeight * static_cast<float>(m.lines.size() - 1);
-  m.fits =
-      height <= s.rect.height + 0.5f && widest * static_cast<float>(size) <= s.rect.width + 0.5f;
+  m.fits = !cutWord && height <= s.rect.height + 0.5f &&
+           widest * static_cast<float>(size) <= s.rect.width + 0.5f;
   return m;
 }
 

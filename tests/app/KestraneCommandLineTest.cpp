@@ -37,10 +37,28 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
+// Width and height from a PNG file's header; 0 × 0 when it is no PNG.
+std::pair<int, int> PngSize(const fs::path& path) {
+  const std::string bytes = ReadAll(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&](size_t at) {
+    int v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+bool HaveProgram(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 class KestraneExe : public ::testing::Test {
  protected:
-  RunResult Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(KST_KESTRANE_EXE);
+  // `launcher` goes before the program (an environment change, xvfb-run).
+  RunResult Run(const std::vector<std::string>& args, const std::string& launcher = "") {
+    std::string cmd =
+        "cd " + Quote(dir.string()) + " && " + launcher + " " + Quote(KST_KESTRANE_EXE);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     const int raw = std::system(cmd.c_str());
@@ -119,11 +137,52 @@ TEST_F(KestraneExe, ScriptedInputIsTheFramesInputSnapshot) {
   EXPECT_EQ(input["scrollWheel"], 0.5);
 }
 
-TEST_F(KestraneExe, WithoutHeadlessItRunsAFewSecondsAndSaysSo) {
-  const RunResult r = Run({});
+TEST_F(KestraneExe, WithoutADisplayItSaysSoAndRunsAFewSecondsHeadless) {
+  const RunResult r = Run({}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("no window yet"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("can't open a window (no display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("running headless"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("91 frames, 3.003 s"), std::string::npos) << r.out;
+}
+
+TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
+  const RunResult r = Run({"--headless", "--frames", "3", "--size", "320x180", "--screenshot",
+                           "shot.png", "--dump", "out.json"});
+  if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no EGL here: " << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(320, 180));
+  EXPECT_NE(r.out.find("screenshot written to shot.png"), std::string::npos) << r.out;
+  EXPECT_EQ(Dump()["frame"], 3);
+  // The screen the logic saw had that size too.
+  EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
+}
+
+TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
+  const RunResult r =
+      Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"});
+  if (r.err.find("no off-screen OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Screenshot: can't write missing-dir/a.png"), std::string::npos) << r.err;
+}
+
+// The real window under a virtual X server: it opens, draws, closes when asked and leaves a
+// picture of itself.
+TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
+  if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  const RunResult r =
+      Run({"--frames", "45", "--screenshot", "window.png", "--dump", "out.json"},
+          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1600x900x24'");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frames drawn"), std::string::npos) << r.out;
+  EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(1280, 720));
+  EXPECT_EQ(Dump()["frame"], 45);
+  // Escape with no answer from the application ends the program at once.
+  const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"},
+                            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a");
+  ASSERT_EQ(esc.status, 0) << esc.out << esc.err;
+  EXPECT_EQ(Dump("esc.json")["frame"], 5);
 }
 
 TEST_F(KestraneExe, HelpAndVersion) {
@@ -188,6 +247,11 @@ const BadArgs kBadArgs[] = {
     {{"--headless", "--frames", "3", "--set", "NoValue"}, "--set \"NoValue\": expected Key=Value"},
     {{"--headless", "--frames", "3", "--data-dir", ""}, "--data-dir needs a directory"},
     {{"--headless=yes"}, "--headless takes no value"},
+    {{"--headless", "--frames", "1", "--size", "640"}, "--size \"640\": expected WIDTHxHEIGHT"},
+    {{"--headless", "--frames", "1", "--size", "0x10"}, "--size \"0x10\""},
+    {{"--headless", "--frames", "1", "--size", "9000x10"}, "each from 1 to 8192"},
+    {{"--headless", "--frames", "1", "--size", "10x-1"}, "--size \"10x-1\""},
+    {{"--headless", "--frames", "1", "--screenshot", ""}, "--screenshot needs a file name"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestraneBadArguments, ::testing::ValuesIn(kBadArgs));

@@ -33,9 +33,6 @@ class RenderingTest : public test::RenderingFixture {
     lights->SetMainTexture(Solid(8, 4, {1.0f, 0.8f, 0.2f, 1}));
     MakeMeshNode("Lights", Sphere(2.02f), lights, globe);
   }
-  Vec4 Disc(const std::vector<uint8_t>& pixels) {
-    return Mean(pixels, kWidth / 2 - 10, kHeight / 2 - 10, 20, 20);
-  }
 };
 
 TEST_F(RenderingTest, LitSphereInTheMiddleOfADarkSky) {

@@ -48,6 +48,10 @@ class RenderingFixture : public ::testing::Test {
   static Vec4 PixelAt(const std::vector<uint8_t>& rgba, int x, int y);
   // Mean colour over a rectangle of the frame.
   static Vec4 Mean(const std::vector<uint8_t>& rgba, int x, int y, int w, int h);
+  // Mean colour of the 20 × 20 pixels in the middle of the frame.
+  static Vec4 Disc(const std::vector<uint8_t>& rgba) {
+    return Mean(rgba, kWidth / 2 - 10, kHeight / 2 - 10, 20, 20);
+  }
   static int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 
   static inline std::unique_ptr<EglContext> context_;
