@@ -18,6 +18,12 @@ int RunHeadless(const kst::CommandLine& commandLine, const kst::HeadlessRunner::
 
 }  // namespace
 
+// For sanitizer builds: the session bus library that SDL uses keeps a buffer until the process
+// ends without freeing it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
   kst::CommandLine commandLine;
   // A bad argument is reported once, below, not also as a log line.

@@ -101,7 +101,8 @@ EglContext::~EglContext() {
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
   eglDestroyContext(display, static_cast<EGLContext>(context_));
-  eglTerminate(display);
+  // The display stays initialised: terminating it unloads the driver, whose few allocations
+  // kept for the process would then show as leaks; the next context reuses it.
 }
 
 void EglContext::MakeCurrent() {

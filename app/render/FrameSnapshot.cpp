@@ -92,8 +92,9 @@ struct FrameSnapshot::Walk {
   };
   using Handler = void (Walk::*)(Component&, const Place&);
 
-  static const std::unordered_map<const char*, Handler>& Handlers() {
-    static const std::unordered_map<const char*, Handler> table = {
+  // By type name (the text: the same name may sit at different addresses in different files).
+  static const std::unordered_map<std::string_view, Handler>& Handlers() {
+    static const std::unordered_map<std::string_view, Handler> table = {
         {MeshRenderer::kTypeName, &Walk::OnMeshRenderer},
         {Light::kTypeName, &Walk::OnLight},
         {LODGroup::kTypeName, &Walk::OnLodGroup},
@@ -117,7 +118,7 @@ struct FrameSnapshot::Walk {
     const auto& handlers = Handlers();
     for (const auto& component : n.components()) {
       if (!component->enabled()) continue;
-      auto it = handlers.find(component->TypeName());
+      auto it = handlers.find(std::string_view(component->TypeName()));
       if (it != handlers.end()) (this->*it->second)(*component, place);
     }
     for (const auto& child : n.children()) Node(*child, world, canvas);

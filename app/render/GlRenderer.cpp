@@ -14,6 +14,7 @@
 #include "app/render/PostProcess.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/ShaderSources.h"
+#include "app/render/SkyRenderer.h"
 #include "app/render/TextureCache.h"
 #include "app/render/UiRenderer.h"
 #include "platform/render/Camera.h"
@@ -83,20 +84,19 @@ GlRenderer::GlRenderer(const std::string& fontDirectory)
       textures_(std::make_unique<TextureCache>()),
       fonts_(std::make_unique<FontLibrary>(fontDirectory)),
       ui_(std::make_unique<UiRenderer>(*shaders_, *textures_, *fonts_)),
-      post_(std::make_unique<PostProcess>(*shaders_)) {
+      post_(std::make_unique<PostProcess>(*shaders_)),
+      sky_(std::make_unique<SkyRenderer>(*shaders_, *textures_)) {
   // The values shaders read for attributes a mesh lacks (context state, not per vertex array).
   glVertexAttrib3f(1, 0, 0, -1);
   glVertexAttrib4f(2, 1, 0, 0, 1);
   glVertexAttrib2f(3, 0, 0);
   glVertexAttrib2f(4, 0, 0);
   glVertexAttrib4f(5, 1, 1, 1, 1);
-  glGenVertexArrays(1, &emptyVertexArray_);
   RenderBackend::SetCurrent(this);
 }
 
 GlRenderer::~GlRenderer() {
   if (RenderBackend::Current() == this) RenderBackend::SetCurrent(nullptr);
-  glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
 int GlRenderer::frameWidth() const {
@@ -253,8 +253,6 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   const Mat4 view = camera.worldToCameraMatrix();
   const Mat4 viewProj = projection * view;
   const Vec3 eye = camera.node()->position();
-  if (camera.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox())
-    DrawSky(camera, projection);
 
   // The sun: the first directional light that shines.
   lightColor_ = Vec3(0);
@@ -295,6 +293,12 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : opaque) DrawItemNow(item, viewProj, eye);
+  // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
+  if (camera.clearFlags == Camera::ClearFlags::Skybox)
+    if (const auto sky = RenderSettings::skybox()) {
+      sky_->Draw(*sky, camera.node()->rotation(), projection, frameNumber_);
+      ++stats_.drawCalls;
+    }
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   for (const DrawItem& item : transparent) DrawItemNow(item, viewProj, eye);
@@ -369,33 +373,6 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const V
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const Mat4& projection) {
-  const auto sky = RenderSettings::skybox();
-  const ShaderProgram& program = shaders_->Program("skybox", shader_sources::kFullScreenVertex,
-                                                   shader_sources::kSkyboxFragment);
-  program.Use();
-  // The view's rotation only: the sky is infinitely far.
-  const Mat4 rotationOnly = glm::mat4_cast(glm::inverse(camera.node()->rotation()));
-  program.Set("u_inverseViewProj", glm::inverse(projection * rotationOnly));
-  const auto texture = sky->mainTexture();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_->Get(texture, frameNumber_));
-  program.Set("_MainTex", 0);
-  program.Set("_MainTex_Present", texture ? 1.0f : 0.0f);
-  program.Set("_Tint", sky->HasProperty("_Tint") ? sky->GetColor("_Tint") : Vec4(1));
-  program.Set("_Exposure", sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f);
-  program.Set("_Rotation", sky->GetFloat("_Rotation"));
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glBindVertexArray(emptyVertexArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  ++stats_.drawCalls;
-}
-
 void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight) {
   const Vec3 eye = camera.node()->position();
   const Vec3 forward = camera.node()->forward();
@@ -406,15 +383,18 @@ void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int ta
     const float depth = std::max(glm::dot(p - eye, forward), camera.nearClipPlane);
     return height / (depth * fovScale);
   };
+  std::vector<const FrameSnapshot::CanvasItem*> seen;
   for (const FrameSnapshot::CanvasItem& c : snapshot_.canvases) {
     const Canvas& canvas = *c.canvas;
     if (IsOverlay(canvas) || !camera.DrawsLayer(c.layer)) continue;
     if (canvas.renderMode == Canvas::RenderMode::ScreenSpaceCamera &&
         canvas.worldCamera.get() != &camera)
       continue;
-    ui_->DrawCanvas(c, viewProj, scale, true, frameNumber_);
-    ++stats_.drawCalls;
+    seen.push_back(&c);
   }
+  if (seen.empty()) return;
+  ui_->DrawCanvases(seen, viewProj, scale, true, frameNumber_);
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawOverlays(const OffscreenTarget& target) {
@@ -423,11 +403,12 @@ void GlRenderer::DrawOverlays(const OffscreenTarget& target) {
   const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.width()), 0.0f,
                                  static_cast<float>(target.height()), -100000.0f, 100000.0f);
   const UiRenderer::PixelScale one = [](const Vec3&) { return 1.0f; };
+  std::vector<const FrameSnapshot::CanvasItem*> overlays;
   for (const FrameSnapshot::CanvasItem& c : snapshot_.canvases)
-    if (IsOverlay(*c.canvas)) {
-      ui_->DrawCanvas(c, pixels, one, false, frameNumber_);
-      ++stats_.drawCalls;
-    }
+    if (IsOverlay(*c.canvas)) overlays.push_back(&c);
+  if (overlays.empty()) return;
+  ui_->DrawCanvases(overlays, pixels, one, false, frameNumber_);
+  ++stats_.drawCalls;
 }
 
 }  // namespace kst

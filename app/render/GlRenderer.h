@@ -16,6 +16,7 @@ class OffscreenTarget;
 class PostProcess;
 class ShaderLibrary;
 class ShaderProgram;
+class SkyRenderer;
 class TextureCache;
 class UiRenderer;
 struct ShaderDefinition;
@@ -66,7 +67,6 @@ class GlRenderer final : public RenderBackend {
   void EnsureFrame(int width, int height);
   void DrawCamera(Camera& camera, const OffscreenTarget& destination);
   void DrawScene(Camera& camera, const OffscreenTarget& target);
-  void DrawSky(const Camera& camera, const Mat4& projection);
   void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye);
   void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
   void DrawOverlays(const OffscreenTarget& target);
@@ -80,6 +80,7 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<PostProcess> post_;
+  std::unique_ptr<SkyRenderer> sky_;
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
   struct PooledTarget {
@@ -92,7 +93,6 @@ class GlRenderer final : public RenderBackend {
   bool drawnOnce_ = false;
   int lastAtlasGeneration_ = 0;
   long frameNumber_ = 0;
-  unsigned emptyVertexArray_ = 0;
   // The sun and ambient light of the camera being drawn.
   Vec3 lightDir_{0, 1, 0};
   Vec3 lightColor_{0};

@@ -20,15 +20,18 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
 uniform float u_tangentSign;  // -1 when the model matrix mirrors
+uniform vec3 u_lightDir;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_tangent;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_sun;  // cosine of the sun's height over the vertex, for layers lit per vertex
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
   v_normal = u_normalMatrix * a_normal;
+  v_sun = dot(normalize(v_normal), u_lightDir);
   v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w * u_tangentSign);
   v_uv = a_uv;
   v_color = a_color;
@@ -44,6 +47,7 @@ void main() {
   "in vec4 v_tangent;\n"                                                               \
   "in vec2 v_uv;\n"                                                                    \
   "in vec4 v_color;\n"                                                                 \
+  "in float v_sun;\n"                                                                  \
   "uniform vec3 u_lightDir;\n"                                                         \
   "uniform vec3 u_lightColor;\n"                                                       \
   "uniform vec3 u_ambient;\n"                                                          \
@@ -104,13 +108,17 @@ void main() {
 )";
 
 // City lights: added on top of the surface, faded in across the terminator toward the night.
+// The day side adds nothing and skips its texture reads.
 inline constexpr std::string_view kGlobeNightLightsFragment = KST_LIT_HEADER R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 void main() {
+  float night = dot(u_lightColor, u_lightColor) == 0.0 ? 1.0 : 1.0 - smoothstep(-0.15, 0.05, v_sun);
+  if (night <= 0.0) {
+    fragColor = vec4(0.0);
+    return;
+  }
   vec4 lights = texture(_MainTex, v_uv) * _Color;
-  float night = 1.0 - smoothstep(-0.15, 0.05, dot(normalize(v_normal), u_lightDir));
-  if (dot(u_lightColor, u_lightColor) == 0.0) night = 1.0;
   fragColor = vec4(lights.rgb * lights.a * night, 1.0);
 }
 )";
@@ -122,7 +130,7 @@ uniform vec4 _Color;
 void main() {
   vec4 t = texture(_MainTex, v_uv);
   float cover = dot(t.rgb, vec3(0.299, 0.587, 0.114)) * t.a * _Color.a;
-  float diffuse = max(dot(normalize(v_normal), u_lightDir), 0.0);
+  float diffuse = max(v_sun, 0.0);
   fragColor = vec4(_Color.rgb * (u_lightColor * diffuse + u_ambient), cover);
 }
 )";
@@ -168,25 +176,32 @@ void main() {
 }
 )";
 
-// A panorama (equirectangular picture) around the eye, turned about the world's y axis by
-// _Rotation degrees.
-inline constexpr std::string_view kSkyboxFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverseViewProj;  // of the view without its translation
+// The sky dome: a sphere of directions around the eye whose texture coordinates map a panorama
+// (equirectangular picture) onto it, turned about the world's y axis by _Rotation degrees and
+// put on the far plane.
+inline constexpr std::string_view kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_viewProj;  // of the view without its translation
+uniform float _Rotation;
+out vec2 v_uv;
+void main() {
+  float a = radians(_Rotation);
+  vec3 d = a_position;
+  vec3 p = vec3(cos(a) * d.x + sin(a) * d.z, d.y, -sin(a) * d.x + cos(a) * d.z);
+  v_uv = a_uv;
+  gl_Position = (u_viewProj * vec4(p, 1.0)).xyww;
+}
+)";
+
+inline constexpr std::string_view kSkyFragment = R"(#version 330 core
+in vec2 v_uv;
 uniform sampler2D _MainTex;
-uniform float _MainTex_Present;
 uniform vec4 _Tint;
 uniform float _Exposure;
-uniform float _Rotation;
 out vec4 fragColor;
 void main() {
-  vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w);
-  float a = radians(_Rotation);
-  d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
-  vec2 uv = vec2(0.5 + atan(d.x, d.z) / 6.2831853, 0.5 + asin(clamp(d.y, -1.0, 1.0)) / 3.1415927);
-  vec3 sky = _MainTex_Present > 0.5 ? textureLod(_MainTex, uv, 0.0).rgb : vec3(1.0);
-  fragColor = vec4(sky * _Tint.rgb * _Exposure, 1.0);
+  fragColor = vec4(texture(_MainTex, v_uv).rgb * _Tint.rgb * _Exposure, 1.0);
 }
 )";
 

@@ -63,12 +63,13 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void UiRenderer::DrawCanvas(const FrameSnapshot::CanvasItem& canvas, const Mat4& viewProj,
-                            const PixelScale& pixelScale, bool depthTested, long frame) {
+void UiRenderer::DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
+                              const Mat4& viewProj, const PixelScale& pixelScale,
+                              bool depthTested, long frame) {
   // Glyphs placed while building may grow the atlas, which moves the ones placed before.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int epoch = text_.atlas().epoch();
-    Build(canvas, pixelScale, frame);
+    BuildAll(canvases, pixelScale, frame);
     if (epoch == text_.atlas().epoch()) break;
   }
   if (batch_.empty()) return;
@@ -86,9 +87,14 @@ void UiRenderer::DrawCanvas(const FrameSnapshot::CanvasItem& canvas, const Mat4&
   glDepthMask(GL_TRUE);
 }
 
+void UiRenderer::BuildAll(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
+                          const PixelScale& pixelScale, long frame) {
+  batch_.Clear();
+  for (const FrameSnapshot::CanvasItem* c : canvases) Build(*c, pixelScale, frame);
+}
+
 void UiRenderer::Build(const FrameSnapshot::CanvasItem& canvas, const PixelScale& pixelScale,
                        long frame) {
-  batch_.Clear();
   for (const FrameSnapshot::GraphicItem& g : canvas.graphics) {
     // One local unit of the graphic covers |x column| world units.
     const float ppu = pixelScale(Vec3(g.world[3])) * glm::length(Vec3(g.world[0]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "app/render/FrameSnapshot.h"
 #include "app/render/TextRenderer.h"
@@ -26,14 +27,18 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Draws into the bound target. `depthTested`: against the scene's depth (canvases in the world).
-  void DrawCanvas(const FrameSnapshot::CanvasItem& canvas, const Mat4& viewProj,
-                  const PixelScale& pixelScale, bool depthTested, long frame);
+  // Draws root canvases, in the order given, into the bound target in one batch.
+  // `depthTested`: against the scene's depth (canvases in the world).
+  void DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
+                    const Mat4& viewProj, const PixelScale& pixelScale, bool depthTested,
+                    long frame);
 
   TextRenderer& text() { return text_; }
 
  private:
   void Build(const FrameSnapshot::CanvasItem& canvas, const PixelScale& pixelScale, long frame);
+  void BuildAll(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
+                const PixelScale& pixelScale, long frame);
   void AddGraphic(const FrameSnapshot::GraphicItem& g, const Vec4& color, const Vec2& offset,
                   float pixelsPerUnit, long frame);
   void AddImage(const FrameSnapshot::GraphicItem& g, const Vec4& color, const Vec2& offset,

@@ -63,7 +63,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, const std::str
 SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(AsWindow(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video system stays up until the process ends: shutting it down unloads the OpenGL
+  // driver, and the allocations the driver keeps for the process would then look like leaks.
 }
 
 void SdlWindow::UpdateSize() {
