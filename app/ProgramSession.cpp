@@ -55,7 +55,7 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
     router_.Deliver();
     InputState::SetCurrent(source_.NextFrame());
     for (const auto& c : commandLine_.commands)
-      if (c.frame == frame) CommandSink::SendToCurrent(c.name);
+      if (c.frame == frame) CommandSink::Dispatch(c.name);
   });
   StateDump::SetSection("input", nullptr, [] { return DescribeInput(InputState::Current()); });
   SceneFileLoader::RegisterScene(kMainScene, paths_.sourceContentDir + "/scenes/main.json");
@@ -73,7 +73,8 @@ void ProgramSession::SetUpEnvironment(int width, int height) {
     environment.SetDataPath(commandLine_.dataDir);
     environment.SetPersistentDataPath(commandLine_.dataDir);
   }
-  environment.SetStreamingAssetsPath(paths_.buildContentDir);
+  // Files the program reads directly (language files, the tile-map catalogue) ship here.
+  environment.SetStreamingAssetsPath(paths_.buildContentDir + "/StreamingAssets");
   Environment::SetCurrent(environment);
   SetScreenSize(width, height);
 }

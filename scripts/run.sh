@@ -4,4 +4,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/build.sh" default
+bash "$root/scripts/content.sh" default
 exec "$root/build/default/app/kestrane" "$@"

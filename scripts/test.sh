@@ -4,5 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-default}"
 bash "$root/scripts/build.sh" "$preset"
+# The content tests read the built globe content; the sanitizer preset skips them (building
+# the content with sanitized tools would take minutes for no gain in what is checked).
+if [ "$preset" = "default" ]; then bash "$root/scripts/content.sh" default; fi
 cd "$root"
 ctest --preset "$preset"

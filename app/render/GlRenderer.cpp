@@ -136,6 +136,12 @@ bool GlRenderer::DrawFrame(bool force) {
     }
   }
   DrawOverlays(*frame_);
+  // The screen is opaque whatever alpha the clear colours and blending left.
+  frame_->Bind();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   lastSignature_ = signature;
   // A full atlas that started over during this frame leaves glyphs to place again next frame.
   lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;
@@ -294,11 +300,13 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : opaque) DrawItemNow(item, viewProj, eye);
   // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
-  if (camera.clearFlags == Camera::ClearFlags::Skybox)
-    if (const auto sky = RenderSettings::skybox()) {
-      sky_->Draw(*sky, camera.node()->rotation(), projection, frameNumber_);
-      ++stats_.drawCalls;
-    }
+  // A sky whose picture is missing leaves the background colour.
+  const auto sky = RenderSettings::skybox();
+  const auto panorama = sky ? sky->mainTexture() : nullptr;
+  if (camera.clearFlags == Camera::ClearFlags::Skybox && panorama && panorama->width() > 0) {
+    sky_->Draw(*sky, camera.node()->rotation(), projection, frameNumber_);
+    ++stats_.drawCalls;
+  }
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   for (const DrawItem& item : transparent) DrawItemNow(item, viewProj, eye);

@@ -41,17 +41,17 @@ namespace src = shader_sources;
 constexpr ShaderDefinition kDefinitions[] = {
     {"Standard", src::kStandardFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kStandardProperties},
-    {"Globe/Surface", src::kGlobeSurfaceFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
+    {"GlobeSurface", src::kGlobeSurfaceFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kGlobeSurfaceProperties},
-    {"Globe/NightLights", src::kGlobeNightLightsFragment, RenderQueue::Transparent,
-     BlendMode::Additive, false, kTintedTextureProperties},
-    {"Globe/Clouds", src::kGlobeCloudsFragment, RenderQueue::Transparent, BlendMode::Alpha, false,
+    {"GlobeLights", src::kGlobeNightLightsFragment, RenderQueue::Transparent, BlendMode::Additive,
+     false, kTintedTextureProperties},
+    {"GlobeClouds", src::kGlobeCloudsFragment, RenderQueue::Transparent, BlendMode::Alpha, false,
      kTintedTextureProperties},
     {"Terrain", src::kTerrainFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kTerrainProperties},
     {"Unlit", src::kUnlitFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kTintedTextureProperties},
-    {"Unlit/Transparent", src::kUnlitFragment, RenderQueue::Transparent, BlendMode::Alpha, true,
+    {"UnlitTransparent", src::kUnlitFragment, RenderQueue::Transparent, BlendMode::Alpha, true,
      kTintedTextureProperties},
 };
 

@@ -176,9 +176,9 @@ void main() {
 }
 )";
 
-// The sky dome: a sphere of directions around the eye whose texture coordinates map a panorama
-// (equirectangular picture) onto it, turned about the world's y axis by _Rotation degrees and
-// put on the far plane.
+// The sky dome: a sphere of directions around the eye carrying the panorama's texture
+// coordinates, put on the far plane. A texel of direction q shows at Ry(−_Rotation) · q, where
+// Ry(θ) turns +z toward +x.
 inline constexpr std::string_view kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec2 a_uv;
@@ -186,9 +186,9 @@ uniform mat4 u_viewProj;  // of the view without its translation
 uniform float _Rotation;
 out vec2 v_uv;
 void main() {
-  float a = radians(_Rotation);
-  vec3 d = a_position;
-  vec3 p = vec3(cos(a) * d.x + sin(a) * d.z, d.y, -sin(a) * d.x + cos(a) * d.z);
+  float c = cos(radians(_Rotation)), s = sin(radians(_Rotation));
+  vec3 q = a_position;
+  vec3 p = vec3(c * q.x - s * q.z, q.y, s * q.x + c * q.z);
   v_uv = a_uv;
   gl_Position = (u_viewProj * vec4(p, 1.0)).xyww;
 }

@@ -25,18 +25,20 @@ struct DomeVertex {
 
 SkyRenderer::SkyRenderer(ShaderLibrary& shaders, TextureCache& textures)
     : shaders_(shaders), textures_(textures) {
-  // Longitude from −180° to 180° so that straight ahead (+z) is the middle of the panorama
-  // and the seam lies behind, where duplicated vertices carry u = 0 and u = 1.
+  // The panorama is equirectangular: row v at height (v − 0.5) · 180°, column u at the angle
+  // α = 360° · (0.5 − u) about the y axis, direction (cos δ cos α, sin δ, cos δ sin α) (right
+  // ascension grows to the left, as the sky looks from inside). The seam at u = 0 and u = 1 has
+  // its vertices twice.
   std::vector<DomeVertex> vertices;
   for (int r = 0; r <= kRings; ++r) {
     const float v = static_cast<float>(r) / kRings;
-    const float lat = (v - 0.5f) * 180.0f * kDeg2Rad;
+    const float dec = (v - 0.5f) * 180.0f * kDeg2Rad;
     for (int s = 0; s <= kSegments; ++s) {
       const float u = static_cast<float>(s) / kSegments;
-      const float lon = (u - 0.5f) * 360.0f * kDeg2Rad;
-      vertices.push_back({{std::cos(lat) * std::sin(lon), std::sin(lat),
-                           std::cos(lat) * std::cos(lon)},
-                          {u, v}});
+      const float alpha = (0.5f - u) * 360.0f * kDeg2Rad;
+      vertices.push_back(
+          {{std::cos(dec) * std::cos(alpha), std::sin(dec), std::cos(dec) * std::sin(alpha)},
+           {u, v}});
     }
   }
   std::vector<unsigned> indices;

@@ -1,5 +1,7 @@
 #include "app/render/TextRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -60,21 +62,24 @@ const TextLayout::Result& TextRenderer::Layout(const Text& text, const Rect& rec
 const TextLayout::Result& TextRenderer::Append(const Text& text, const Rect& rect,
                                                const Mat4& world, const Vec4& color,
                                                const Vec2& offset, float pixelsPerUnit,
-                                               UiBatch& batch, long frame) {
+                                               bool pixelSpace, UiBatch& batch, long frame) {
   const TextLayout::Result& layout = Layout(text, rect, frame);
-  Emit(layout, world, color, offset, pixelsPerUnit, batch);
+  Emit(layout, world, color, offset, pixelsPerUnit, pixelSpace, batch);
   return layout;
 }
 
 void TextRenderer::AppendPlain(const TextLayout::Settings& settings, const Mat4& world,
-                               const Vec4& color, float pixelsPerUnit, UiBatch& batch) {
-  Emit(TextLayout::Lay(fonts_, settings), world, color, Vec2(0), pixelsPerUnit, batch);
+                               const Vec4& color, float pixelsPerUnit, bool pixelSpace,
+                               UiBatch& batch) {
+  Emit(TextLayout::Lay(fonts_, settings), world, color, Vec2(0), pixelsPerUnit, pixelSpace, batch);
 }
 
 void TextRenderer::Emit(const TextLayout::Result& layout, const Mat4& world, const Vec4& color,
-                        const Vec2& offset, float pixelsPerUnit, UiBatch& batch) {
+                        const Vec2& offset, float pixelsPerUnit, bool pixelSpace, UiBatch& batch) {
   const float size = static_cast<float>(layout.fontSize);
-  const int raster = GlyphAtlas::RasterSize(size * pixelsPerUnit);
+  const float pixels = size * pixelsPerUnit;
+  const int raster = pixelSpace ? std::max(1, static_cast<int>(std::lround(pixels)))
+                                : GlyphAtlas::RasterSize(pixels);
   // Local units per raster pixel.
   const float k = size / static_cast<float>(raster);
   for (const TextLayout::Glyph& g : layout.glyphs) {
@@ -85,8 +90,13 @@ void TextRenderer::Emit(const TextLayout::Result& layout, const Mat4& world, con
     const float y1 = o.y + static_cast<float>(e.top) * k;
     const float x1 = x0 + static_cast<float>(e.width) * k;
     const float y0 = y1 - static_cast<float>(e.height) * k;
-    const Vec3 corners[4] = {Vec3(world * Vec4(x0, y0, 0, 1)), Vec3(world * Vec4(x0, y1, 0, 1)),
-                             Vec3(world * Vec4(x1, y1, 0, 1)), Vec3(world * Vec4(x1, y0, 0, 1))};
+    Vec3 corners[4] = {Vec3(world * Vec4(x0, y0, 0, 1)), Vec3(world * Vec4(x0, y1, 0, 1)),
+                       Vec3(world * Vec4(x1, y1, 0, 1)), Vec3(world * Vec4(x1, y0, 0, 1))};
+    if (pixelSpace) {
+      const Vec3 shift(std::round(corners[1].x) - corners[1].x,
+                       std::round(corners[1].y) - corners[1].y, 0);
+      for (Vec3& c : corners) c += shift;
+    }
     batch.Quad(corners, e.uvMin, e.uvMax, color, 0);
   }
 }

@@ -23,15 +23,16 @@ class TextRenderer {
 
   // Appends the quads of `text` laid out in `rect` (its local space; `world` maps that space),
   // shifted by `offset` local units, in `color`. `pixelsPerUnit`: target pixels one local unit
-  // covers. Returns the layout.
+  // covers. With `pixelSpace` (overlays, whose world units are pixels) glyphs are rasterised at
+  // their exact size and put on whole pixels, which keeps small text crisp. Returns the layout.
   const TextLayout::Result& Append(const Text& text, const Rect& rect, const Mat4& world,
                                    const Vec4& color, const Vec2& offset, float pixelsPerUnit,
-                                   UiBatch& batch, long frame);
+                                   bool pixelSpace, UiBatch& batch, long frame);
   // Lays out without drawing (kept like a drawn layout).
   const TextLayout::Result& Layout(const Text& text, const Rect& rect, long frame);
   // Appends the quads of a plain single style run (drop-down rows).
   void AppendPlain(const TextLayout::Settings& settings, const Mat4& world, const Vec4& color,
-                   float pixelsPerUnit, UiBatch& batch);
+                   float pixelsPerUnit, bool pixelSpace, UiBatch& batch);
 
   GlyphAtlas& atlas() { return atlas_; }
   const FontLibrary& fonts() const { return fonts_; }
@@ -45,7 +46,7 @@ class TextRenderer {
     long lastUsed = 0;
   };
   void Emit(const TextLayout::Result& layout, const Mat4& world, const Vec4& color,
-            const Vec2& offset, float pixelsPerUnit, UiBatch& batch);
+            const Vec2& offset, float pixelsPerUnit, bool pixelSpace, UiBatch& batch);
 
   const FontLibrary& fonts_;
   GlyphAtlas atlas_;

@@ -64,8 +64,9 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
-                              const Mat4& viewProj, const PixelScale& pixelScale,
-                              bool depthTested, long frame) {
+                              const Mat4& viewProj, const PixelScale& pixelScale, bool depthTested,
+                              long frame) {
+  pixelSpace_ = !depthTested;
   // Glyphs placed while building may grow the atlas, which moves the ones placed before.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int epoch = text_.atlas().epoch();
@@ -116,7 +117,7 @@ void UiRenderer::AddGraphic(const FrameSnapshot::GraphicItem& g, const Vec4& col
   }
   if (!g.text) return;
   const TextLayout::Result& layout =
-      text_.Append(*g.text, g.rect, g.world, color, offset, ppu, batch_, frame);
+      text_.Append(*g.text, g.rect, g.world, color, offset, ppu, pixelSpace_, batch_, frame);
   if (g.caret && offset == Vec2(0)) {
     const FontLibrary& f = text_.fonts();
     const float size = static_cast<float>(layout.fontSize);
@@ -206,7 +207,7 @@ void UiRenderer::AddDropdownList(const FrameSnapshot::DropdownItem& d,
     s.verticalOverflow = Text::VerticalWrap::Overflow;
     const float pad = DropdownListLayout::kPadding;
     s.rect = {rows[i].x + pad, rows[i].y, std::max(rows[i].width - 2 * pad, 0.0f), rows[i].height};
-    text_.AppendPlain(s, d.world, caption ? caption->color : kListText, ppu, batch_);
+    text_.AppendPlain(s, d.world, caption ? caption->color : kListText, ppu, pixelSpace_, batch_);
   }
 }
 

@@ -28,7 +28,8 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   // Draws root canvases, in the order given, into the bound target in one batch.
-  // `depthTested`: against the scene's depth (canvases in the world).
+  // `depthTested`: against the scene's depth (canvases in the world); otherwise overlays, whose
+  // world units are pixels.
   void DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
                     const Mat4& viewProj, const PixelScale& pixelScale, bool depthTested,
                     long frame);
@@ -41,6 +42,7 @@ class UiRenderer {
                 const PixelScale& pixelScale, long frame);
   void AddGraphic(const FrameSnapshot::GraphicItem& g, const Vec4& color, const Vec2& offset,
                   float pixelsPerUnit, long frame);
+  bool pixelSpace_ = false;  // the canvases being built are overlays (world units are pixels)
   void AddImage(const FrameSnapshot::GraphicItem& g, const Vec4& color, const Vec2& offset,
                 long frame);
   void AddDropdownList(const FrameSnapshot::DropdownItem& d, const PixelScale& pixelScale);

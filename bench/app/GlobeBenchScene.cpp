@@ -80,11 +80,11 @@ void GlobeBenchScene::Build() {
   sun->SetEulerAngles({10, 30, 0});
   sun->AddComponent<Light>();
 
-  auto sky = std::make_shared<Material>("Skybox");
+  auto sky = std::make_shared<Material>("SkyPanorama");
   sky->SetMainTexture(Picture(2048, 1024, 5));
   RenderSettings::SetSkybox(sky);
 
-  auto surface = std::make_shared<Material>("Globe/Surface");
+  auto surface = std::make_shared<Material>("GlobeSurface");
   surface->SetMainTexture(Picture(2048, 1024, 0));
   surface->SetTexture("_SpecGlossMap", Picture(2048, 1024, 1));
   surface->SetTexture("_BumpMap", Picture(2048, 1024, 2));
@@ -102,8 +102,8 @@ void GlobeBenchScene::Build() {
     float radius;
     int seed;
   };
-  for (const Layer& l : {Layer{"Lights", "Globe/NightLights", 40.05f, 3},
-                         Layer{"Clouds", "Globe/Clouds", 40.4f, 4}}) {
+  for (const Layer& l :
+       {Layer{"Lights", "GlobeLights", 40.05f, 3}, Layer{"Clouds", "GlobeClouds", 40.4f, 4}}) {
     auto m = std::make_shared<Material>(l.shader);
     m->SetMainTexture(Picture(2048, 1024, l.seed));
     Node* n = Node::Create(l.name, globe);

@@ -61,7 +61,10 @@ void BM_GlobeViewTurning(benchmark::State& state) {
   state.counters["peakMB"] = PeakResidentMegabytes();
   RenderSettings::Reset();
 }
-BENCHMARK(BM_GlobeViewTurning)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GlobeViewTurning)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Nothing moves: the frame's logic and the renderer's check that nothing visible changed.
 void BM_GlobeViewStandingStill(benchmark::State& state) {
@@ -95,7 +98,10 @@ void BM_FirstGlobeFrame(benchmark::State& state) {
     RenderSettings::Reset();
   }
 }
-BENCHMARK(BM_FirstGlobeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FirstGlobeFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kst

@@ -1,12 +1,16 @@
 #include "core/AllTypes.h"
 
+#include "core/CoreTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
+#include "ui/UiTypes.h"
 
 namespace kst {
 
 void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   // Each layer adds a line here with its Register…Types function.
   RegisterPlatformTypes(components, assets);
+  RegisterCoreTypes(components, assets);
+  RegisterUiTypes(components, assets);
 }
 
 }  // namespace kst

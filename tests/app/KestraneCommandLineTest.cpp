@@ -77,7 +77,8 @@ class KestraneExe : public ::testing::Test {
 };
 
 TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
-  const RunResult r = Run({"--headless", "--frames", "3", "--dump", "out.json"});
+  const RunResult r = Run(
+      {"--headless", "--frames", "3", "--data-dir", (dir / "data").string(), "--dump", "out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("3 frames"), std::string::npos) << r.out;
   const nlohmann::json dump = Dump();
@@ -90,7 +91,8 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
                             "position", "localEulerAngles", "components"})
       EXPECT_TRUE(n.contains(key)) << n["path"] << " lacks " << key;
   }
-  for (const char* wanted : {"Root", "Root/ADO", "MainRotationCamera", "GUI/Canvas/Title"})
+  for (const char* wanted :
+       {"Root", "Root/ADO", "Root/MainRotationCamera", "Root/CanvasMainMenu/UI_AppVersionTitle"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), wanted), paths.end()) << wanted;
   // The persistent root comes first; the main scene loads without a single error.
   EXPECT_EQ(paths.front(), "Root");
@@ -100,26 +102,31 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
 }
 
 TEST_F(KestraneExe, CommandsWithoutASinkAreLoggedAsUnknown) {
-  const RunResult r = Run({"--headless", "--frames", "3", "--command", "X@2", "--command",
-                           "EnterGlobe2K@3", "--dump", "out.json"});
+  const RunResult r =
+      Run({"--headless", "--frames", "3", "--command", "X@2", "--command", "EnterGlobe2K@3",
+           "--data-dir", (dir / "data").string(), "--dump", "out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
+  // In the first frame start-up finds no settings file and switches the one-finger control on,
+  // whose toggle sends its command too.
   EXPECT_EQ(Dump()["log"],
-            nlohmann::json::array({"Unknown command: X", "Unknown command: EnterGlobe2K"}));
+            nlohmann::json::array({"Unknown command: SteeringAlternativeTiles",
+                                   "Unknown command: X", "Unknown command: EnterGlobe2K"}));
 }
 
 TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
   const RunResult r =
       Run({"--headless", "--frames", "40", "--step-ms", "20", "--input",
            "drag:100,100:300,120@10-20", "--input", "key:W@5-15", "--input", "scroll:0.1@30",
-           "--input", "tap:640,360@40", "--set", "ContentBaseUrl=http://127.0.0.1:1/", "--data-dir",
+           "--input", "tap:100,100@40", "--set", "ContentBaseUrl=http://127.0.0.1:1/", "--data-dir",
            (dir / "data").string(), "--dump=out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json dump = Dump();
   EXPECT_EQ(dump["frame"], 40);
   EXPECT_NEAR(dump["time"].get<double>(), 0.8, 1e-5);
-  // The last frame's input snapshot: the tap is down at its point, the drag and key are over.
+  // The last frame's input snapshot: the tap (beside the menu's widgets, which would take it) is
+  // down at its point, the drag and key are over.
   const nlohmann::json& input = dump["app"]["input"];
-  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({640, 360})) << input.dump();
+  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({100, 100})) << input.dump();
   EXPECT_EQ(input["mouseButtons"], nlohmann::json::array({true, false, false}));
   EXPECT_EQ(input["keysHeld"], nlohmann::json::array());
 }
@@ -135,6 +142,65 @@ TEST_F(KestraneExe, ScriptedInputIsTheFramesInputSnapshot) {
   EXPECT_EQ(input["mouseButtons"][0], true);
   EXPECT_EQ(input["keysHeld"], nlohmann::json::array({"W"}));
   EXPECT_EQ(input["scrollWheel"], 0.5);
+}
+
+// The fields of the first component of `type` on the node at `path`, from a state dump.
+nlohmann::json ComponentFields(const nlohmann::json& dump, const std::string& path,
+                               const std::string& type) {
+  for (const auto& n : dump["nodes"])
+    if (n["path"] == path)
+      for (const auto& c : n["components"])
+        if (c["type"] == type) return c["fields"];
+  ADD_FAILURE() << "no " << type << " on " << path;
+  return {};
+}
+
+TEST_F(KestraneExe, TheSettingsFileOfTheDataDirectoryReachesTheWidgets) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "settings.text")
+      << "ToggleAir=0\nToggleLights=1\nToggleDisasters=0\nDropdownCityDisplay=9\n"
+         "SliderSunRotationSpeed=3\nSliderDate=200\nSliderTimeZone=16\nToggleCitiesTiles=0\n"
+         "ToggleDisasterTiles=1\nSliderTileHightMulti=4\nSliderTileBumpMulti=2\n"
+         "SliderTileGlossMulti=0\nSliderTileGlossPoint=2\nSliderTileLightDir=135\n"
+         "ToggleTiles=0\nSelectedLanguage=3\nAlternativeSteering=1\nCacheAutoClear=1\n";
+  const RunResult r = Run({"--headless", "--frames", "30", "--data-dir", (dir / "data").string(),
+                           "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
+
+  const std::string options = "Root/CanvasInGameMenu/MenuOptions/";
+  const std::string tiles = "Root/CanvasInGameMenu/MenuOptionsTiles/";
+  struct Expected {
+    std::string path, type, field;
+    nlohmann::json value;
+  };
+  const std::vector<Expected> expected = {
+      {options + "OptionsToggleAir", "Toggle", "isOn", false},
+      {options + "OptionsToggleLights", "Toggle", "isOn", true},
+      {options + "OptionsToggleDisasters", "Toggle", "isOn", false},
+      {options + "CityDisplay", "Dropdown", "value", 9},
+      {options + "OptionsSliderSunRotationSpeed", "Slider", "value", 3},
+      {options + "OptionsSliderDate", "Slider", "value", 200},
+      {options + "OptionsSliderTimeZone", "Slider", "value", 16},
+      {tiles + "OptionsToggleCitiesTiles", "Toggle", "isOn", false},
+      {tiles + "OptionsToggleDisasterTiles", "Toggle", "isOn", true},
+      {tiles + "OptionsSliderTileHightMulti", "Slider", "value", 4},
+      {tiles + "OptionsSliderTileBumpMulti", "Slider", "value", 2},
+      {tiles + "OptionsSliderTileGlossMulti", "Slider", "value", 0},
+      {tiles + "OptionsSliderTileGlossiness", "Slider", "value", 2},
+      {tiles + "OptionsSliderTileLightDir", "Slider", "value", 135},
+      {options + "OptionsToggleTiles", "Toggle", "isOn", false},
+      {tiles + "OptionsToggleOneFingerControl", "Toggle", "isOn", true},
+      {"Root/CanvasMainMenu/PanelCacheSettings/ToggleCacheSetting", "Toggle", "isOn", true},
+      {"Root/ADO", "ApplicationData", "language", 3},
+      {"Root/ADO", "ApplicationData", "SelectedLanguage", "FR"},
+      {"Root/ADO", "GUIControl", "GlobeDisasters", false},
+      {"Root/ADO", "GUIControl", "GlobeTileLoader", false},
+      {"Root/ADO", "GUIControl", "m_FilePath", (dir / "data").string() + "/"},
+  };
+  for (const Expected& e : expected)
+    EXPECT_EQ(ComponentFields(dump, e.path, e.type)[e.field], e.value) << e.path << " " << e.field;
 }
 
 TEST_F(KestraneExe, WithoutADisplayItSaysSoAndRunsAFewSecondsHeadless) {

@@ -109,22 +109,16 @@ void TaskScheduler::Resume(const TaskHandle& s) {
 void TaskScheduler::ResumeTasks(long frame, double time) {
   frame_ = frame;
   time_ = time;
-  // Tasks started while resuming run up to their first wait at once and wait for a later frame.
-  const size_t count = tasks_.size();
-  for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
-    TaskHandle s = tasks_[i];
-    if (s->done) continue;
-    if (s->hasOwner && !s->owner.object()) {
-      Kill(s);
-      continue;
-    }
-    if (Ready(*s, false)) Resume(s);
-  }
-  Sweep();
+  ResumePass(false);
 }
 
 void TaskScheduler::ResumeEndOfFrame(long frame) {
   frame_ = frame;
+  ResumePass(true);
+}
+
+void TaskScheduler::ResumePass(bool endOfFrame) {
+  // Tasks started while resuming run up to their first wait at once and wait for a later pass.
   const size_t count = tasks_.size();
   for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
     TaskHandle s = tasks_[i];
@@ -133,7 +127,7 @@ void TaskScheduler::ResumeEndOfFrame(long frame) {
       Kill(s);
       continue;
     }
-    if (Ready(*s, true)) Resume(s);
+    if (Ready(*s, endOfFrame)) Resume(s);
   }
   Sweep();
 }

@@ -34,6 +34,7 @@ class TaskScheduler {
 
  private:
   bool Ready(const TaskState& s, bool endOfFrame) const;
+  void ResumePass(bool endOfFrame);
   void Resume(const TaskHandle& s);
   void Kill(const TaskHandle& s);
   void Sweep();

@@ -24,12 +24,12 @@ class RenderingTest : public test::RenderingFixture {
  protected:
   // A globe of radius 2 at the origin: a blue day side and, just above it, yellow city lights.
   void MakeGlobe() {
-    auto surface = std::make_shared<Material>("Globe/Surface");
+    auto surface = std::make_shared<Material>("GlobeSurface");
     surface->SetMainTexture(Solid(8, 4, {0.1f, 0.3f, 0.9f, 1}));
     surface->SetFloat("_Glossiness", 0.2f);
     surface->SetColor("_MainColor", {1, 1, 1, 1});
     Node* globe = MakeMeshNode("globe", Sphere(2), surface);
-    auto lights = std::make_shared<Material>("Globe/NightLights");
+    auto lights = std::make_shared<Material>("GlobeLights");
     lights->SetMainTexture(Solid(8, 4, {1.0f, 0.8f, 0.2f, 1}));
     MakeMeshNode("Lights", Sphere(2.02f), lights, globe);
   }
@@ -149,21 +149,22 @@ TEST_F(RenderingTest, SkyboxTurnsWithItsRotation) {
   Node* cam = MakeCamera({0, 0, 0});
   cam->GetComponent<Camera>()->clearFlags = Camera::ClearFlags::Skybox;
   cam->SetEulerAngles({0, 0, 0});
-  // A panorama whose left half is red and right half blue.
+  // A panorama whose left half is red and right half blue: straight ahead (+z) lies at u = 0.25,
+  // behind at u = 0.75.
   auto panorama = std::make_shared<Texture>(8, 4);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 4; ++y)
       panorama->SetPixel(x, y, x < 4 ? Vec4(1, 0, 0, 1) : Vec4(0, 0, 1, 1));
   panorama->filterMode = Texture::FilterMode::Point;
-  auto sky = std::make_shared<Material>("Skybox");
+  auto sky = std::make_shared<Material>("SkyPanorama");
   sky->SetMainTexture(panorama);
   RenderSettings::SetSkybox(sky);
-  sky->SetFloat("_Rotation", 90);
+  sky->SetFloat("_Rotation", 0);
   const Vec4 a = Disc(Draw());
-  sky->SetFloat("_Rotation", 270);
+  sky->SetFloat("_Rotation", 180);
   const Vec4 b = Disc(Draw());
-  EXPECT_GT(std::abs(a.x - b.x), 0.9f) << a.x << " " << b.x;
-  EXPECT_GT(std::abs(a.z - b.z), 0.9f);
+  EXPECT_GT(a.x, 0.95f);
+  EXPECT_GT(b.z, 0.95f);
 }
 
 TEST_F(RenderingTest, PostProcessingSwitchGradesTheCamerasPicture) {

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/EngineMath.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/NodeTemplate.h"
+#include "platform/serial/StringTable.h"
+
+namespace kst {
+
+class Environment;
+class GPSMarker;
+class GUIControl;
+class Localization;
+class LokaID;
+class Material;
+class MaterialLibrary;
+class RotatingCamera;
+class Texture;
+class TileManager;
+
+// Resolution of the globe's base imagery.
+enum class ActiveGlobalTextureResolution {
+  Resolution_2K = 0,
+  Resolution_4K = 1,
+  Resolution_8K = 2
+};
+
+// The application state, on the node "ADO" of the persistent root. It holds what every other
+// component needs (cameras, interface controller, marker lists, tile manager, language tables,
+// globe nodes and materials), runs the start-up sequence, watches scene loads and decides each
+// frame whether the pointer is over an interface panel.
+//
+// Field names follow the names that scene files and the other subsystems use. Each subsystem's
+// fields sit in a section of their own; each section's operations live in that subsystem's files.
+class ApplicationData final : public Component {
+  KST_COMPONENT(ApplicationData)
+ public:
+  static constexpr int kLanguageCount = 6;
+
+  ApplicationData() = default;
+
+  // The node "ADO" and its application state; null when there is none.
+  static ApplicationData* GetADO();
+
+  // ----- Version and content server -----
+  bool CanReachServer = false;
+  std::string m_ServerResult;
+  std::vector<std::string> activeVariants;  // scene
+  std::string m_SceneName;                  // empty while the main menu shows
+
+  // ----- Node templates (scene) -----
+  std::shared_ptr<NodeTemplate> MarkerTemplate;
+  std::shared_ptr<NodeTemplate> MarkerCityTemplate;
+  std::shared_ptr<NodeTemplate> MarkerSignTemplate;
+  std::shared_ptr<NodeTemplate> MarkerSignRaisedTemplate;
+  std::shared_ptr<NodeTemplate> MarkerSatelliteTemplate;
+  std::shared_ptr<NodeTemplate> MarkerDisasterTemplate;
+  std::shared_ptr<NodeTemplate> MarkerTileCityTemplate;
+  std::shared_ptr<NodeTemplate> MarkerTileDataTemplate;
+  std::shared_ptr<NodeTemplate> MarkerTileLoaderTemplate;
+  std::shared_ptr<NodeTemplate> DevicePositionTemplate;
+  std::shared_ptr<NodeTemplate> OverlayPosCylinderTemplate;
+  std::shared_ptr<NodeTemplate> OverlayRotationCanvasTemplate;
+
+  // ----- View and pointer -----
+  Ref<Node> ActiveCamera;
+  Ref<Node> ActiveCameraTargetPoint;
+  bool onGUI = false;                // the pointer is over an interface panel in this frame
+  Ref<RotatingCamera> GlobalCamera;  // scene
+  Ref<GUIControl> gc;
+
+  // ----- Markers and tiles -----
+  std::optional<std::vector<Ref<GPSMarker>>> MarkerList;      // absent until start-up fills it
+  std::optional<std::vector<Ref<GPSMarker>>> MarkerListData;  // user-data markers of a tile scene
+  std::shared_ptr<Material> MarkerLinesMaterial;              // scene
+  int LoadingFilesCount = 0;
+  Ref<Node> MarkerParent;
+  Ref<Node> MarkerParentData;
+  Ref<TileManager> tileManager;  // absent outside tile scenes
+
+  // ----- Localisation (kept by the language loader and the text lookup) -----
+  std::array<std::optional<StringTable>, kLanguageCount> LokaHT;  // one slot per language
+  std::string SelectedLanguage = "EN";
+  int language = 1;
+  std::vector<Ref<LokaID>> m_LokaObjectList;
+
+  // ----- Globe (kept by the globe texture layers) -----
+  ActiveGlobalTextureResolution BaseResolution = ActiveGlobalTextureResolution::Resolution_2K;
+  Ref<Node> GlobeBase;
+  Ref<Node> GlobeBaseLight;
+  Ref<Node> GlobeBaseCams;
+  Ref<Node> GlobeBaseMarkers;
+  Ref<Node> GlobeBaseLightTexLayer;
+  Ref<Node> GlobeBaseCloudTexLayer;
+  std::shared_ptr<Material> GlobeMat1, GlobeMat2;
+  std::shared_ptr<Material> GlobeLightMat1, GlobeLightMat2;
+  std::shared_ptr<Material> GlobeCloudMat1, GlobeCloudMat2;
+  Ref<MaterialLibrary> BaseMaterialLibrary;
+  Ref<MaterialLibrary> BaseMaterialLibrary2K;
+  std::shared_ptr<Texture> SpecNullTexture;
+
+  // ----- Start-up, scene loads, per-frame routine (StartUp.cpp, PointerOverPanel.cpp) -----
+  void Awake() override;
+  // Starts the start-up sequence as a frame task.
+  void Start() override;
+  void Update() override;
+  void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
+  // The address of the tile-map catalogue on this platform.
+  static std::string CatalogueAddress(const Environment& environment);
+  // True once both phases of the start-up sequence have run.
+  bool startUpDone() const { return startUpDone_; }
+  // The tile-map catalogue address that start-up computed (empty before).
+  const std::string& catalogueAddress() const { return catalogueAddress_; }
+
+  // ----- Settings file (SettingsFile.cpp) -----
+  void WriteSettingsFile();
+  void ReadSettingsFile();
+
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  Task StartUp();
+  void UpdatePointerOverPanel();
+
+  // ----- Version and content server -----
+  std::string version = "0.9.1";
+  std::string m_serverfile;  // probe page on the content server
+
+  // ----- View and pointer -----
+  Vec3 OldCamPosition{0};
+
+  // ----- Localisation -----
+  Ref<Localization> LData;
+
+  bool startUpDone_ = false;
+  std::string catalogueAddress_;
+};
+
+}  // namespace kst

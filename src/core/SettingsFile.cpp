@@ -1,0 +1,282 @@
+// The settings file "settings.text": the user's options as 18 key=value lines in a fixed order,
+// mirrored from and to the interface controller's widgets and the language index.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/ApplicationData.h"
+#include "platform/core/Log.h"
+#include "platform/env/Environment.h"
+#include "platform/text/NumberFormatter.h"
+#include "platform/text/NumberParser.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+constexpr const char* kFileName = "settings.text";
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// What reading a line does beyond setting its widget.
+enum class AfterRead { Nothing, Disasters, CityDisplay, TileLoader, Language };
+
+// One line of the file: its key and the widget (or, for the language, no widget) it mirrors.
+struct SettingLine {
+  std::string_view key;
+  Ref<Toggle> GUIControl::*toggle = nullptr;
+  Ref<Slider> GUIControl::*slider = nullptr;
+  Ref<Dropdown> GUIControl::*dropdown = nullptr;
+  AfterRead after = AfterRead::Nothing;
+};
+
+constexpr SettingLine ToggleLine(std::string_view key, Ref<Toggle> GUIControl::*toggle,
+                                 AfterRead after = AfterRead::Nothing) {
+  return {key, toggle, nullptr, nullptr, after};
+}
+constexpr SettingLine SliderLine(std::string_view key, Ref<Slider> GUIControl::*slider) {
+  return {key, nullptr, slider, nullptr, AfterRead::Nothing};
+}
+
+// The lines in file order. Newer keys were appended at the end over time.
+constexpr std::array<SettingLine, 18> kLines = {{
+    ToggleLine("ToggleAir", &GUIControl::OptionsToggleAir),
+    ToggleLine("ToggleLights", &GUIControl::OptionsToggleLights),
+    ToggleLine("ToggleDisasters", &GUIControl::OptionsToggleDisasters, AfterRead::Disasters),
+    {"DropdownCityDisplay", nullptr, nullptr, &GUIControl::CityDisplay, AfterRead::CityDisplay},
+    SliderLine("SliderSunRotationSpeed", &GUIControl::OptionsSliderSunRotationSpeed),
+    SliderLine("SliderDate", &GUIControl::OptionsSliderDate),
+    SliderLine("SliderTimeZone", &GUIControl::OptionsSliderTimeZone),
+    ToggleLine("ToggleCitiesTiles", &GUIControl::OptionsToggleCitiesTiles),
+    ToggleLine("ToggleDisasterTiles", &GUIControl::OptionsToggleDisasterTiles),
+    SliderLine("SliderTileHightMulti", &GUIControl::OptionsSliderTileHightMulti),
+    SliderLine("SliderTileBumpMulti", &GUIControl::OptionsSliderTileBumpMulti),
+    SliderLine("SliderTileGlossMulti", &GUIControl::OptionsSliderTileGlossMulti),
+    SliderLine("SliderTileGlossPoint", &GUIControl::OptionsSliderTileGlossiness),
+    SliderLine("SliderTileLightDir", &GUIControl::OptionsSliderTileLightDir),
+    ToggleLine("ToggleTiles", &GUIControl::OptionsToggleTiles, AfterRead::TileLoader),
+    {"SelectedLanguage", nullptr, nullptr, nullptr, AfterRead::Language},
+    ToggleLine("AlternativeSteering", &GUIControl::OptionsToggleOneFingerControl),
+    ToggleLine("CacheAutoClear", &GUIControl::ToggleCacheSetting),
+}};
+
+// Files of earlier versions end after these lines; reading them stops there without error.
+constexpr std::array<size_t, 4> kEarlierLengths = {7, 14, 15, 17};
+// A file of this length also switches the one-finger control on.
+constexpr size_t kLengthWithoutSteering = 15;
+
+constexpr std::array<std::string_view, ApplicationData::kLanguageCount> kLanguageCodes = {
+    "DE", "EN", "ES", "FR", "PT", "IT"};
+
+std::string_view LineBreak(RuntimePlatform platform) {
+  const bool windows =
+      platform == RuntimePlatform::WindowsPlayer || platform == RuntimePlatform::WindowsEditor;
+  return windows ? "\r\n" : "\n";
+}
+
+// The widget's name for messages: the key of its line.
+std::string MissingWidget(std::string_view key) {
+  return fmt::format("the interface has no widget for \"{}\"", key);
+}
+
+// The value of a line, or null (with the reason) when a line of the layout has no widget.
+std::optional<std::string> ValueText(const SettingLine& line, const GUIControl& gc, int language,
+                                     std::string& error) {
+  if (line.toggle) {
+    const Ref<Toggle>& toggle = gc.*line.toggle;
+    if (toggle) return toggle->isOn() ? "1" : "0";
+  } else if (line.slider) {
+    const Ref<Slider>& slider = gc.*line.slider;
+    if (slider) return NumberFormatter::Shortest(slider->value());
+  } else if (line.dropdown) {
+    const Ref<Dropdown>& dropdown = gc.*line.dropdown;
+    if (dropdown) return std::to_string(dropdown->value());
+  } else {
+    return std::to_string(language);
+  }
+  error = MissingWidget(line.key);
+  return std::nullopt;
+}
+
+// Writes `text` to `path` through a temporary file in the same directory that replaces the old
+// file only once it is complete on disk, so that a crash or a full disk leaves the previous
+// file whole. Returns the reason of a failure, or empty.
+std::string WriteFileAtomically(const std::string& path, std::string_view text) {
+  const std::string temporary = path + kTemporarySuffix;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fmt::format("can't create {}: {}", temporary, std::strerror(errno));
+  std::string error;
+  for (size_t done = 0; done < text.size() && error.empty();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = fmt::format("can't write {}: {}", temporary, std::strerror(errno));
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (error.empty() && ::fsync(fd) != 0)
+    error = fmt::format("can't write {}: {}", temporary, std::strerror(errno));
+  if (::close(fd) != 0 && error.empty())
+    error = fmt::format("can't write {}: {}", temporary, std::strerror(errno));
+  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
+    error = fmt::format("can't replace {}: {}", path, std::strerror(errno));
+  if (!error.empty()) ::unlink(temporary.c_str());
+  return error;
+}
+
+// The file's lines, without their line breaks ("\n" or "\r\n").
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  if (in.bad()) return std::nullopt;
+  return lines;
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+void ApplicationData::WriteSettingsFile() {
+  if (!gc) {
+    Log::Error("Settings file: not written, the interface controller is missing");
+    return;
+  }
+  const std::string path = gc->m_FilePath + kFileName;
+  const std::string_view lineBreak = LineBreak(Environment::Current().platform());
+  std::string text;
+  for (const SettingLine& line : kLines) {
+    std::string error;
+    const std::optional<std::string> value = ValueText(line, *gc, language, error);
+    if (!value) {
+      Log::Error(fmt::format("Settings file {}: not written, {}", path, error));
+      return;
+    }
+    text += fmt::format("{}={}{}", line.key, *value, lineBreak);
+  }
+  // The data directory of a first run may not exist yet.
+  std::error_code ec;
+  if (!gc->m_FilePath.empty()) std::filesystem::create_directories(gc->m_FilePath, ec);
+  const std::string error = WriteFileAtomically(path, text);
+  if (!error.empty()) Log::Error(fmt::format("Settings file {}: not written, {}", path, error));
+}
+
+void ApplicationData::ReadSettingsFile() {
+  if (!gc) {
+    Log::Error("Settings file: not read, the interface controller is missing");
+    return;
+  }
+  GUIControl& ui = *gc;
+  constexpr std::string_view kDoubledScheme = "file://file://";
+  if (const size_t at = ui.m_FilePath.find(kDoubledScheme); at != std::string::npos)
+    ui.m_FilePath.replace(at, kDoubledScheme.size(), "file:///");
+  const std::string path = ui.m_FilePath + kFileName;
+
+  auto switchOnOneFinger = [&] {
+    if (ui.OptionsToggleOneFingerControl) ui.OptionsToggleOneFingerControl->SetIsOn(true);
+  };
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    switchOnOneFinger();
+    return;
+  }
+  const std::optional<std::vector<std::string>> lines = ReadLines(path);
+  if (!lines) {
+    Log::Error(fmt::format("Settings file {}: can't be read", path));
+    return;
+  }
+
+  // The n-th line is matched against the n-th key only; a line without its key is passed over
+  // and the next line meets the next key.
+  for (size_t n = 0; n < kLines.size(); ++n) {
+    if (n == lines->size()) {
+      const bool earlier =
+          std::find(kEarlierLengths.begin(), kEarlierLengths.end(), n) != kEarlierLengths.end();
+      if (!earlier)
+        Log::Error(fmt::format("Settings file {}: ends after line {}; the rest keeps its values",
+                               path, n));
+      if (n == kLengthWithoutSteering) switchOnOneFinger();
+      return;
+    }
+    const SettingLine& entry = kLines[n];
+    const std::string_view line = (*lines)[n];
+    if (!Contains(line, entry.key)) continue;
+
+    auto skip = [&](std::string_view why) {
+      Log::Error(fmt::format("Settings file {}: line {} skipped, {}", path, n + 1, why));
+    };
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      skip("it has no \"=\"");
+      continue;
+    }
+    const std::string_view valueText =
+        line.substr(equals + 1, line.find('=', equals + 1) - (equals + 1));
+    const std::optional<std::int16_t> value = NumberParser::ParseInt16(valueText);
+    if (!value) {
+      skip(fmt::format("\"{}\" is not a whole number from -32768 to 32767", valueText));
+      continue;
+    }
+
+    if (entry.toggle) {
+      const Ref<Toggle>& toggle = ui.*entry.toggle;
+      if (!toggle) {
+        skip(MissingWidget(entry.key));
+        continue;
+      }
+      // Only 0 and 1 are states; other numbers leave the toggle as it is.
+      if (*value == 0 || *value == 1) toggle->SetIsOn(*value == 1);
+      if (entry.after == AfterRead::Disasters) ui.GlobeDisasters = toggle && toggle->isOn();
+      if (entry.after == AfterRead::TileLoader) {
+        ui.GlobeTileLoader = toggle && toggle->isOn();
+        if (ui.TileLoaderMarkerObject) ui.TileLoaderMarkerObject->SetActive(ui.GlobeTileLoader);
+      }
+    } else if (entry.slider) {
+      const Ref<Slider>& slider = ui.*entry.slider;
+      if (!slider) {
+        skip(MissingWidget(entry.key));
+        continue;
+      }
+      slider->SetValue(static_cast<float>(*value));
+    } else if (entry.dropdown) {
+      const Ref<Dropdown>& dropdown = ui.*entry.dropdown;
+      if (!dropdown) {
+        skip(MissingWidget(entry.key));
+        continue;
+      }
+      dropdown->SetValue(*value);
+      // With a marker list, the city display is applied here once the markers exist.
+    } else {
+      if (*value < 0 || *value >= kLanguageCount) {
+        skip(fmt::format("{} is no language index (0 to {})", *value, kLanguageCount - 1));
+        continue;
+      }
+      language = *value;
+      SelectedLanguage = kLanguageCodes[static_cast<size_t>(*value)];
+      // Every text component is refreshed here once the text lookup exists.
+    }
+  }
+}
+
+}  // namespace kst

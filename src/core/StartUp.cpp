@@ -1,0 +1,110 @@
+// The application state's start-up sequence, its scene-loaded handler and the catalogue address.
+#include <locale>
+#include <string>
+
+#include "core/ApplicationData.h"
+#include "core/DeclaredRef.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/env/Environment.h"
+#include "platform/scene/Engine.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+constexpr int kCappedFrameRate = 30;
+constexpr const char* kCatalogueFile = "/TileMaps.csv";
+
+}  // namespace
+
+void ApplicationData::Awake() {
+  m_serverfile = BuildSettings::Global().GetString("ProbePageUrl");
+}
+
+void ApplicationData::Start() {
+  StartTask(StartUp());
+}
+
+// Phase 1 runs in the first frame in which the component is active; phase 2 follows once the
+// content server has been probed and the bundle manifest loaded.
+Task ApplicationData::StartUp() {
+  const Environment& environment = Environment::Current();
+  Engine& engine = Engine::Get();
+
+  // ----- Phase 1 -----
+  // Numbers and dates are written and read the "en-US" way everywhere. The program's own text
+  // routines never consult the locale; the process locale is set to the classic one so that no
+  // library formatting does either.
+  std::locale::global(std::locale::classic());
+  if (environment.platform() != RuntimePlatform::WebGL)
+    Clock::Current().SetTargetFrameRate(kCappedFrameRate);
+
+  // Everything below the root that holds this node survives scene loads.
+  Node* root = node()->parent();
+  if (root && !root->parent()) {
+    engine.MakePersistent(root);
+  } else {
+    Log::Error("ApplicationData: the node \"" + node()->name() +
+               "\" must sit directly below a top node of the scene");
+  }
+
+  gc = GetComponent<GUIControl>();
+  // The title's text component (a LokaID on gc->UI_AppVersionTitle) takes `version` as its first
+  // value here, and the language loader on this node starts, once the localisation exists.
+  language = 1;
+  // The content-server probe and the manifest load (Initialize) are awaited here once they exist.
+
+  // ----- Phase 2 -----
+  ReadSettingsFile();
+  // With the cache toggle on, the download cache is emptied here once the download cache
+  // manager exists; the cache-size label is filled here once the text lookup exists.
+  engine.AddSceneLoadedListener(
+      this, [this](Scene& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+  // The globe's working materials are made from its material library here once the globe
+  // textures exist.
+
+  if (Node* markers = engine.Find("StaticMarkersGlobal"))
+    MarkerList = CollectDeclared<"GPSMarker", GPSMarker>(*markers, true);
+  ActiveCamera = engine.Find("MainRotationCamera");
+  if (gc) {
+    gc->Globe = engine.Find("globe");
+    gc->GlobeGlow = engine.Find("globe/Clouds");
+    gc->GlobeLights = engine.Find("globe/Lights");
+    gc->SunLight = engine.Find("Directional light");
+  }
+  // The disaster feed starts here once it exists.
+  catalogueAddress_ = CatalogueAddress(environment);
+  // The tile-map catalogue loader starts here with a request for catalogueAddress_ once it
+  // exists.
+  startUpDone_ = true;
+  co_return;
+}
+
+void ApplicationData::OnSceneLoaded(Scene& scene, LoadSceneMode) {
+  if (scene.name() != "empty") return;
+  // Back in the main menu: the marker list is rebuilt and label preparation started here once
+  // the markers exist.
+}
+
+std::string ApplicationData::CatalogueAddress(const Environment& environment) {
+  switch (environment.platform()) {
+    case RuntimePlatform::WebGL: {
+      std::string base = environment.absoluteUrl();
+      if (!base.empty()) {
+        const size_t slash = base.rfind('/');
+        base = (slash == std::string::npos ? base : base.substr(0, slash)) + "/StreamingAssets";
+      }
+      Log::Info(base);
+      return base + kCatalogueFile;
+    }
+    case RuntimePlatform::Android:
+      // The streaming-assets path is already an address inside the installed package.
+      return environment.streamingAssetsPath() + kCatalogueFile;
+    default:
+      return "file://" + environment.streamingAssetsPath() + kCatalogueFile;
+  }
+}
+
+}  // namespace kst

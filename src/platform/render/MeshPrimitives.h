@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/Mesh.h"
+
+namespace kst {
+
+// Meshes that scene layouts ask for by shape instead of shipping vertex data.
+class MeshPrimitives {
+ public:
+  // A UV sphere around the origin. u runs with longitude from 180° W (u = 0) eastward, v from the
+  // south pole (0) to the north pole (1), so an equirectangular picture maps onto it directly.
+  // A point at latitude B, longitude L (east positive) sits at radius * (cos B cos L, sin B,
+  // cos B sin L): longitude 0 on +x, 90° E on +z, which puts east to the right when seen from
+  // outside in the left-handed world (the frame the markers' group nodes are aligned to).
+  // With `splitHemispheres` the western (u < 0.5) and eastern halves are two sub-meshes, one per
+  // material slot.
+  static std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings, bool splitHemispheres);
+  // A 1 × 1 square in the x-y plane facing -z (toward a camera looking along +z), centred.
+  static std::shared_ptr<Mesh> Quad();
+};
+
+}  // namespace kst

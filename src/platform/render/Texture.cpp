@@ -1,0 +1,202 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+// Larger pictures are not content of ours; refusing them keeps a damaged header from asking for
+// gigabytes.
+#define STBI_MAX_DIMENSIONS 16384
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderTarget.h"
+
+namespace kst {
+namespace {
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = rgba.data() + row * y;
+    uint8_t* b = rgba.data() + row * (height - 1 - y);
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+// The decoder trusts PNG chunk lengths and reserves memory for them; make sure every chunk lies
+// within the bytes. Other formats pass.
+bool PngChunksFit(const std::vector<uint8_t>& b) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return true;
+  size_t pos = 8;
+  while (pos + 8 <= b.size()) {
+    const uint32_t length = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) |
+                            (uint32_t{b[pos + 2]} << 8) | uint32_t{b[pos + 3]};
+    if (length > b.size() - pos - 8 || b.size() - pos - 8 - length < 4) return false;
+    if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
+    pos += 12 + static_cast<size_t>(length);
+  }
+  return pos == b.size();
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, Format format, bool mipmaps)
+    : mipmaps(mipmaps), format_(format) {
+  Reinitialize(width, height);
+}
+
+bool Texture::LoadImage(std::vector<uint8_t> encoded) {
+  int w = 0;
+  int h = 0;
+  int comp = 0;
+  if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX) ||
+      !stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &comp) ||
+      w <= 0 || h <= 0 || w > STBI_MAX_DIMENSIONS || h > STBI_MAX_DIMENSIONS) {
+    Log::Error("Texture::LoadImage: '" + name + "' is not a PNG or JPEG picture");
+    return false;
+  }
+  if (!PngChunksFit(encoded)) {
+    Log::Error("Texture::LoadImage: the PNG picture '" + name + "' is cut short or damaged");
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  encoded_ = std::move(encoded);
+  pixels_.clear();
+  decodePending_ = true;
+  ++version_;
+  return true;
+}
+
+void Texture::Decode() const {
+  decodePending_ = false;
+  int w = 0;
+  int h = 0;
+  int comp = 0;
+  stbi_uc* data =
+      stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &comp, 4);
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  if (!data || w != width_ || h != height_) {
+    Log::Error("Texture: the picture of '" + name + "' cannot be decoded: " +
+               (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+  } else {
+    std::memcpy(pixels_.data(), data, pixels_.size());
+    FlipRows(pixels_, width_, height_);
+  }
+  stbi_image_free(data);
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (decodePending_) Decode();
+  return pixels_;
+}
+
+void Texture::Changed() {
+  pixels();  // decode first, so that edits apply to the picture
+  encoded_.clear();
+  if (format_ == Format::RGB24)
+    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  ++version_;
+}
+
+void Texture::SetPixels(std::vector<uint8_t> rgba) {
+  KST_ASSERT(rgba.size() == static_cast<size_t>(width_) * height_ * 4,
+             "Texture::SetPixels: the pixel array does not match the texture size");
+  decodePending_ = false;
+  pixels_ = std::move(rgba);
+  Changed();
+}
+
+Vec4 Texture::GetPixel(int x, int y) const {
+  const auto& p = pixels();
+  if (p.empty()) return Vec4(0);
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* px = p.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+  return Vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+}
+
+void Texture::SetPixel(int x, int y, const Vec4& c) {
+  KST_ASSERT(x >= 0 && y >= 0 && x < width_ && y < height_,
+             "Texture::SetPixel: the pixel lies outside the texture");
+  pixels();
+  uint8_t* px = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+  px[0] = ToByte(c[0]);
+  px[1] = ToByte(c[1]);
+  px[2] = ToByte(c[2]);
+  px[3] = ToByte(c[3]);
+  Changed();
+}
+
+void Texture::Fill(const Vec4& c) {
+  pixels();
+  const uint8_t v[4] = {ToByte(c[0]), ToByte(c[1]), ToByte(c[2]), ToByte(c[3])};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], v, 4);
+  Changed();
+}
+
+void Texture::Reinitialize(int width, int height) {
+  KST_ASSERT(width >= 0 && height >= 0, "Texture::Reinitialize: negative size");
+  width_ = width;
+  height_ = height;
+  decodePending_ = false;
+  pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+  Changed();
+}
+
+bool Texture::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+  const uint8_t* source = nullptr;
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  std::vector<uint8_t> screen;
+  if (auto target = RenderTarget::active()) {
+    if (!target->IsCreated()) return false;
+    source = target->pixels().data();
+    sourceWidth = target->width();
+    sourceHeight = target->height();
+  } else {
+    // The screen: only the requested rectangle is read, so it becomes the whole source.
+    RenderBackend* backend = RenderBackend::Current();
+    if (width <= 0 || height <= 0 || !backend ||
+        !backend->ReadScreen(x, y, width, height, screen) ||
+        screen.size() != static_cast<size_t>(width) * height * 4)
+      return false;
+    source = screen.data();
+    sourceWidth = width;
+    sourceHeight = height;
+    x = 0;
+    y = 0;
+  }
+  pixels();
+  for (int row = 0; row < height; ++row) {
+    const int sy = y + row;
+    const int dy = destY + row;
+    if (sy < 0 || sy >= sourceHeight || dy < 0 || dy >= height_) continue;
+    // Clip the run of this row against both pictures, then copy it in one go.
+    const int from = std::max({0, -x, -destX});
+    const int to = std::min({width, sourceWidth - x, width_ - destX});
+    if (from >= to) continue;
+    std::memcpy(&pixels_[(static_cast<size_t>(dy) * width_ + destX + from) * 4],
+                &source[(static_cast<size_t>(sy) * sourceWidth + x + from) * 4],
+                static_cast<size_t>(to - from) * 4);
+  }
+  Changed();
+  return true;
+}
+
+}  // namespace kst

@@ -1,0 +1,124 @@
+#include "ui/GUIControl.h"
+
+#include "core/ApplicationData.h"
+#include "core/DeclaredRef.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace kst {
+
+void GUIControl::Fields(FieldVisitor& v) {
+  // ----- Set-up -----
+  Visit(v, "m_FilePath", m_FilePath);
+
+  // ----- Flags that commands change -----
+  Visit(v, "TutorialMode", TutorialMode);
+  Visit(v, "m_DownloadRunning", m_DownloadRunning);
+  Visit(v, "GlobeRotation", GlobeRotation);
+  Visit(v, "GlobeDisasters", GlobeDisasters);
+  Visit(v, "GlobeTileLoader", GlobeTileLoader);
+  Visit(v, "speed", speed);
+
+  // ----- Main menu -----
+  Visit(v, "PanelMainMenu", PanelMainMenu);
+  Visit(v, "MainMenuRectTransform", MainMenuRectTransform);
+  Visit(v, "UI_PanelMainMenu", UI_PanelMainMenu);
+  Visit(v, "UISymbolLine", UISymbolLine);
+  Visit(v, "PanelLanguageSelection", PanelLanguageSelection);
+  Visit(v, "PanelCacheSettings", PanelCacheSettings);
+  Visit(v, "ToggleCacheSetting", ToggleCacheSetting);
+  Visit(v, "UI_ButtonCache", UI_ButtonCache);
+  Visit(v, "UI_AppVersionTitle", UI_AppVersionTitle);
+  Visit(v, "GroupTutorial", GroupTutorial);
+  Visit(v, "GroupBorderless", GroupBorderless);
+  Visit(v, "GroupBorders", GroupBorders);
+  Visit(v, "GroupWaterless", GroupWaterless);
+  Visit(v, "GroupTileViewer", GroupTileViewer);
+  Visit(v, "GroupASTER3", GroupASTER3);
+  Visit(v, "SlideViewMainMenu", SlideViewMainMenu);
+  Visit(v, "SlideViewTileMenu", SlideViewTileMenu);
+  Visit(v, "UI_SymbolKestraneNextUpdate", UI_SymbolKestraneNextUpdate);
+  Visit(v, "Test_Landscape", Test_Landscape);
+  Visit(v, "Test_Notch", Test_Notch);
+
+  // ----- Tutorial -----
+  Visit(v, "PanelMainTutorial", PanelMainTutorial);
+  Visit(v, "PanelInGameTutorial", PanelInGameTutorial);
+  Visit(v, "PanelInGameTutorial2", PanelInGameTutorial2);
+
+  // ----- Globe view panels -----
+  Visit(v, "MenuOptions", MenuOptions);
+  Visit(v, "MenuOptionsTiles", MenuOptionsTiles);
+  Visit(v, "UI_PanelGlobeMapSelection", UI_PanelGlobeMapSelection);
+  Visit(v, "InputPositionPanel", InputPositionPanel);
+  Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
+  VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
+  Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
+
+  // ----- Globe options -----
+  Visit(v, "OptionsToggleAir", OptionsToggleAir);
+  Visit(v, "OptionsToggleLights", OptionsToggleLights);
+  Visit(v, "OptionsToggleRotate", OptionsToggleRotate);
+  Visit(v, "OptionsToggleDisasters", OptionsToggleDisasters);
+  Visit(v, "OptionsToggleTiles", OptionsToggleTiles);
+  Visit(v, "SeasonTime", SeasonTime);
+  Visit(v, "CityDisplay", CityDisplay);
+  Visit(v, "OptionsSliderSunRotationSpeed", OptionsSliderSunRotationSpeed);
+  Visit(v, "OptionsSliderDate", OptionsSliderDate);
+  Visit(v, "OptionsSliderTimeZone", OptionsSliderTimeZone);
+
+  // ----- Tile-scene options -----
+  Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);
+  Visit(v, "OptionsToggleDisasterTiles", OptionsToggleDisasterTiles);
+  Visit(v, "OptionsToggleOneFingerControl", OptionsToggleOneFingerControl);
+  Visit(v, "OptionsSliderTileHightMulti", OptionsSliderTileHightMulti);
+  Visit(v, "OptionsSliderTileBumpMulti", OptionsSliderTileBumpMulti);
+  Visit(v, "OptionsSliderTileGlossMulti", OptionsSliderTileGlossMulti);
+  Visit(v, "OptionsSliderTileGlossiness", OptionsSliderTileGlossiness);
+  Visit(v, "OptionsSliderTileLightDir", OptionsSliderTileLightDir);
+
+  // ----- Scene nodes the options act on -----
+  Visit(v, "Globe", Globe);
+  Visit(v, "GlobeGlow", GlobeGlow);
+  Visit(v, "GlobeLights", GlobeLights);
+  Visit(v, "SunLight", SunLight);
+  Visit(v, "DisasterMarkerObject", DisasterMarkerObject);
+  Visit(v, "TileLoaderMarkerObject", TileLoaderMarkerObject);
+
+  // ----- Loading display -----
+  Visit(v, "LoadingScreenPanel", LoadingScreenPanel);
+  Visit(v, "LoadingScreenAbortButton", LoadingScreenAbortButton);
+  Visit(v, "LoadingTEMP", LoadingTEMP);
+  Visit(v, "DisplayDownloadText", DisplayDownloadText);
+  Visit(v, "DisplayDownloadCounter", DisplayDownloadCounter);
+
+  // ----- Tile-view overlays -----
+  Visit(v, "OverlayPosMarker", OverlayPosMarker);
+  Visit(v, "OverlayPosMarkerText", OverlayPosMarkerText);
+  Visit(v, "OverlayPosMarkerCylinder", OverlayPosMarkerCylinder);
+  Visit(v, "OverlayPosMarkerIsShown", OverlayPosMarkerIsShown);
+  Visit(v, "OverlayDisplayTimer", OverlayDisplayTimer);
+  Visit(v, "OverlayRotationMarker", OverlayRotationMarker);
+  Visit(v, "OverlayRotationMarkerSphere", OverlayRotationMarkerSphere);
+  Visit(v, "OverlayRotationMarkerIsShown", OverlayRotationMarkerIsShown);
+  Visit(v, "OverlayRotationDisplayTimer", OverlayRotationDisplayTimer);
+  Visit(v, "SceneInfo3DTiles", SceneInfo3DTiles);
+  Visit(v, "SceneInfo3DTilesIsShown", SceneInfo3DTilesIsShown);
+  Visit(v, "SceneInfo3DTilesTimer", SceneInfo3DTilesTimer);
+  Visit(v, "m_LastHeightAtActualPosition", m_LastHeightAtActualPosition);
+
+  // ----- One-finger control -----
+  Visit(v, "OneFingerZoomIn", OneFingerZoomIn);
+  Visit(v, "OneFingerZoomOut", OneFingerZoomOut);
+
+  // ----- Set-up -----
+  Visit(v, "ADO", ADO);
+
+  // ----- Per-frame routine -----
+  Visit(v, "platformReported", platformReported_);
+}
+
+}  // namespace kst

@@ -1,0 +1,108 @@
+// The start-up sequence of the real main scene, and the catalogue address it computes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ApplicationData.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/env/Environment.h"
+#include "support/MainScene.h"
+#include "ui/GUIControl.h"
+
+namespace kst::test {
+namespace {
+
+TEST(StartUpTest, RunsInTheFirstFrameAndSetsUpTheState) {
+  MainScene scene;
+  scene.Load();
+  ApplicationData& ado = *ApplicationData::GetADO();
+  Engine& engine = scene.engine();
+  Node* root = ado.node()->parent();
+  EXPECT_FALSE(ado.startUpDone());
+  EXPECT_NE(root->scene(), &engine.persistentScene());
+  EXPECT_FALSE(ado.MarkerList.has_value());
+
+  scene.Step();
+  EXPECT_TRUE(ado.startUpDone());
+  EXPECT_EQ(root->scene(), &engine.persistentScene());
+  EXPECT_EQ(ado.gc.get(), ado.node()->GetComponent<GUIControl>());
+  EXPECT_EQ(Clock::Current().targetFrameRate(), 30);
+  EXPECT_EQ(ado.language, 1);
+  EXPECT_EQ(ado.ActiveCamera.get(), engine.Find("MainRotationCamera"));
+  ASSERT_TRUE(ado.MarkerList.has_value()) << "the globe's static markers exist";
+  EXPECT_EQ(ado.gc->Globe.get(), engine.Find("Root/GlobeBase/globe"));
+  EXPECT_EQ(ado.gc->GlobeGlow.get(), engine.Find("Root/GlobeBase/globe/Clouds"));
+  EXPECT_EQ(ado.gc->GlobeLights.get(), engine.Find("Root/GlobeBase/globe/Lights"));
+  EXPECT_EQ(ado.gc->SunLight.get(), engine.Find("Directional light"));
+  EXPECT_EQ(ado.catalogueAddress(),
+            "file://" + scene.environment().streamingAssetsPath() + "/TileMaps.csv");
+  EXPECT_EQ(Log::ErrorLines(), std::vector<std::string>{});
+}
+
+TEST(StartUpTest, TheWebBuildIsNotCapped) {
+  MainScene scene;
+  scene.environment().SetPlatform(RuntimePlatform::WebGL);
+  scene.environment().SetAbsoluteUrl("https://maps.example/kestrane/index.html");
+  scene.Load();
+  scene.Step();
+  EXPECT_EQ(Clock::Current().targetFrameRate(), 0);
+  EXPECT_EQ(ApplicationData::GetADO()->catalogueAddress(),
+            "https://maps.example/kestrane/StreamingAssets/TileMaps.csv");
+  // The web build writes the catalogue folder to the log.
+  const auto& log = Log::Lines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "https://maps.example/kestrane/StreamingAssets"),
+            log.end());
+}
+
+TEST(StartUpTest, EverythingBelowTheRootSurvivesSceneLoads) {
+  MainScene scene;
+  scene.Load();
+  scene.Step();
+  ApplicationData* ado = ApplicationData::GetADO();
+  ASSERT_TRUE(scene.engine().LoadScene("empty"));
+  scene.Step();
+  EXPECT_EQ(ApplicationData::GetADO(), ado);
+  EXPECT_TRUE(ado->ActiveCamera);
+  EXPECT_TRUE(ado->gc->OptionsToggleAir);
+  EXPECT_TRUE(ado->gc->Globe);
+}
+
+struct CatalogueCase {
+  RuntimePlatform platform;
+  const char* pageUrl;
+  const char* streamingAssets;
+  const char* address;
+};
+
+class CatalogueAddress : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(CatalogueAddress, FollowsThePlatform) {
+  const CatalogueCase& c = GetParam();
+  Environment environment =
+      Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
+  environment.SetPlatform(c.platform);
+  environment.SetAbsoluteUrl(c.pageUrl);
+  environment.SetStreamingAssetsPath(c.streamingAssets);
+  EXPECT_EQ(ApplicationData::CatalogueAddress(environment), c.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, CatalogueAddress,
+    ::testing::Values(
+        CatalogueCase{RuntimePlatform::WebGL, "https://maps.example/app/index.html?x=1", "",
+                      "https://maps.example/app/StreamingAssets/TileMaps.csv"},
+        CatalogueCase{RuntimePlatform::WebGL, "", "/ignored", "/TileMaps.csv"},
+        CatalogueCase{RuntimePlatform::Android, "", "jar:file:///data/app/base.apk!/assets",
+                      "jar:file:///data/app/base.apk!/assets/TileMaps.csv"},
+        CatalogueCase{RuntimePlatform::Linux, "", "/opt/kestrane/content/StreamingAssets",
+                      "file:///opt/kestrane/content/StreamingAssets/TileMaps.csv"},
+        CatalogueCase{RuntimePlatform::WindowsPlayer, "",
+                      "C:/Kestrane/Kestrane_Data/StreamingAssets",
+                      "file://C:/Kestrane/Kestrane_Data/StreamingAssets/TileMaps.csv"},
+        CatalogueCase{RuntimePlatform::IPhone, "", "/var/app/Data/Raw",
+                      "file:///var/app/Data/Raw/TileMaps.csv"}));
+
+}  // namespace
+}  // namespace kst::test

@@ -1,0 +1,66 @@
+#include "support/MainScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/AllTypes.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Screen.h"
+#include "platform/scenefile/SceneFileLoader.h"
+
+namespace kst::test {
+
+MainScene::MainScene()
+    : dataDir_((temp_.path() / "data").string()),
+      environment_(Environment::LinuxDesktop([](std::string_view) { return std::nullopt; })),
+      previousEnvironment_(Environment::Current()) {
+  std::filesystem::create_directories(dataDir_);
+  environment_.SetDataPath(dataDir_);
+  environment_.SetPersistentDataPath(dataDir_);
+  environment_.SetStreamingAssetsPath((temp_.path() / "content").string());
+  Log::Clear();
+  Clock::Current().Reset();
+  RegisterAllTypes();
+  BuildSettings& settings = BuildSettings::Global();
+  settings.Clear();
+  settings.Set("SourceContentDir", KST_SOURCE_CONTENT_DIR);
+  settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
+  settings.Set("DataDir", dataDir_);
+  settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  Screen::SetSize(1280, 720);
+  InputState::SetCurrent(InputState());
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame,
+                       [this] { InputState::SetCurrent(input_.NextFrame()); });
+}
+
+MainScene::~MainScene() {
+  Environment::SetCurrent(previousEnvironment_);
+  InputState::SetCurrent(InputState());
+  Clock::Current().Reset();
+}
+
+void MainScene::Load() {
+  Environment::SetCurrent(environment_);
+  SceneFileLoader::RegisterScene("main", std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
+  engine_.LoadScene("main");
+}
+
+void MainScene::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_.Step(0.033f);
+}
+
+void MainScene::WriteSettings(const std::string& text) const {
+  std::ofstream(settingsPath(), std::ios::binary) << text;
+}
+
+std::string MainScene::ReadSettings() const {
+  std::ifstream in(settingsPath(), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace kst::test
