@@ -1,6 +1,7 @@
 #include "core/AllTypes.h"
 
 #include "core/CoreTypes.h"
+#include "localization/LocalizationTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
 #include "ui/UiTypes.h"
 
@@ -10,6 +11,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   // Each layer adds a line here with its Register…Types function.
   RegisterPlatformTypes(components, assets);
   RegisterCoreTypes(components, assets);
+  RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <any>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math/EngineMath.h"
@@ -90,6 +95,44 @@ class ApplicationData final : public Component {
   std::string SelectedLanguage = "EN";
   int language = 1;
   std::vector<Ref<LokaID>> m_LokaObjectList;
+
+  // Text lookup (localization/LokaLookup.cpp). The text of an id in the current language with
+  // "%1", "%2", … replaced by the values in that order, or "[" + id + "]" when the table or the
+  // id is missing. Only the plain form falls back to German for an empty text.
+  std::string Loka(std::string_view StringID) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1,
+                   std::string_view Variable2) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1,
+                   std::string_view Variable2, std::string_view Variable3) const;
+  std::string Loka(std::string_view StringID, std::string_view Variable1,
+                   std::string_view Variable2, std::string_view Variable3,
+                   std::string_view Variable4) const;
+  std::string Loka(std::string_view StringID, const std::vector<std::string>& Variable) const;
+  // Language selection (localization/LanguageSelection.cpp): selects a language by code and
+  // refreshes every active label and the city drop-down.
+  void SetLanguage(const std::string& LanguageString);
+  void UpdateLoka();
+
+  // Serialisation wrappers (localization/SerializationWrappers.cpp), forwarding to
+  // SerializeCache::Instance(). Objects travel as std::any; an empty one means nothing.
+  void SaveBinarySerializationFile(const std::any& obj, const std::string& strFileName,
+                                   const std::type_info& type);
+  std::any LoadBinarySerializationFile(const std::string& strFileName, const std::type_info& type);
+  std::any LoadBinarySerializationFileEncrypted(const std::string& strFileName,
+                                                const std::type_info& type, std::string_view strKey,
+                                                std::string_view strInitVector);
+  std::any LoadBinarySerializationByteArrayEncrypted(std::span<const std::uint8_t> content,
+                                                     const std::type_info& type,
+                                                     std::string_view strKey,
+                                                     std::string_view strInitVector);
+  // `content` must hold a std::vector<std::uint8_t> or nothing; anything else is a caller's bug.
+  std::any LoadBinarySerializationObjectEncrypted(const std::any& content,
+                                                  const std::type_info& type,
+                                                  std::string_view strKey,
+                                                  std::string_view strInitVector);
+  std::any LoadBinarySerializationByteArray(std::span<const std::uint8_t> content,
+                                            const std::type_info& type);
 
   // ----- Globe (kept by the globe texture layers) -----
   ActiveGlobalTextureResolution BaseResolution = ActiveGlobalTextureResolution::Resolution_2K;

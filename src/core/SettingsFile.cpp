@@ -274,7 +274,7 @@ void ApplicationData::ReadSettingsFile() {
       }
       language = *value;
       SelectedLanguage = kLanguageCodes[static_cast<size_t>(*value)];
-      // Every text component is refreshed here once the text lookup exists.
+      UpdateLoka();
     }
   }
 }

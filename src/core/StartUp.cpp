@@ -4,6 +4,8 @@
 
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
+#include "localization/Localization.h"
+#include "localization/LokaID.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -51,8 +53,16 @@ Task ApplicationData::StartUp() {
   }
 
   gc = GetComponent<GUIControl>();
-  // The title's text component (a LokaID on gc->UI_AppVersionTitle) takes `version` as its first
-  // value here, and the language loader on this node starts, once the localisation exists.
+  // The localised title shows the version through the first value of its text component.
+  if (gc && gc->UI_AppVersionTitle)
+    if (auto* title = gc->UI_AppVersionTitle->GetComponent<LokaID>()) title->var1 = version;
+  LData = GetComponent<Localization>();
+  if (LData) {
+    LData->LoadDB();
+  } else {
+    Log::Error("ApplicationData: the node \"" + node()->name() +
+               "\" has no Localization; no language file is loaded");
+  }
   language = 1;
   // The content-server probe and the manifest load (Initialize) are awaited here once they exist.
 
