@@ -32,7 +32,7 @@
 namespace kst {
 namespace {
 
-// Meshes, textures and layouts not drawn for this many frames are freed.
+// Meshes, textures and layouts not drawn in this many drawn frames are freed.
 constexpr long kIdleFrames = 300;
 constexpr long kSweepEvery = 60;
 
@@ -115,7 +115,6 @@ void GlRenderer::EnsureFrame(int width, int height) {
 }
 
 bool GlRenderer::DrawFrame(bool force) {
-  ++frameNumber_;
   snapshot_.Collect(Screen::width(), Screen::height());
   const uint64_t signature = snapshot_.Signature();
   const int generation = ui_->text().atlas().generation();
@@ -123,6 +122,8 @@ bool GlRenderer::DrawFrame(bool force) {
     ++stats_.framesSkipped;
     return false;
   }
+  // Drawn frames are the clock of the caches: a still picture keeps what it shows.
+  ++frameNumber_;
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
   frame_->Bind();
