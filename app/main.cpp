@@ -1,5 +1,6 @@
 // The program's entry: parses the command line and hands over to the window, or to the headless
 // runner with --headless or when no window can open.
+#include <chrono>
 #include <cstdio>
 
 #include "app/CommandLine.h"
@@ -25,6 +26,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   kst::CommandLine commandLine;
   // A bad argument is reported once, below, not also as a log line.
   kst::Log::SetEcho(false);
@@ -51,13 +53,14 @@ int main(int argc, char** argv) {
   if (commandLine.headless) {
     status = RunHeadless(commandLine, paths);
   } else {
-    kst::WindowRunner window(commandLine, paths);
+    kst::WindowRunner window(commandLine, paths, launched);
     std::string whyNot;
     if (window.Open(&whyNot)) {
       status = window.Run();
-      std::printf("kestrane: %s; %ld frames drawn, %ld unchanged\n",
+      std::printf("kestrane: %s; %ld frames drawn, %ld unchanged; first picture after %.0f ms\n",
                   kst::HeadlessRunner::FormatSummary(window.summary()).c_str(),
-                  window.stats().framesDrawn, window.stats().framesSkipped);
+                  window.stats().framesDrawn, window.stats().framesSkipped,
+                  window.stats().firstPictureSeconds * 1000);
     } else {
       std::printf("kestrane %s: can't open a window (%s); running headless\n", KST_VERSION,
                   whyNot.c_str());

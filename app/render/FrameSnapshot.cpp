@@ -1,6 +1,7 @@
 #include "app/render/FrameSnapshot.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -80,81 +81,101 @@ Mat4 LocalMatrix(const Node& n) {
 
 }  // namespace
 
-// The walk down the scene graph: every component type that draws has its handler.
+// The walk down the scene graph. Each node's components are sorted by kind in one pass (by type
+// name, with the answer kept per name pointer: no casts that search the class tree), then the
+// node adds what it draws.
 struct FrameSnapshot::Walk {
+  enum Kind {
+    kMeshRenderer,
+    kMeshFilter,
+    kLight,
+    kLodGroup,
+    kCamera,
+    kPostProcessing,
+    kCanvas,
+    kRectTransform,
+    kShadow,
+    kText,
+    kImage,
+    kDropdown,
+    kInputField,
+    kKindCount,
+    kOther = kKindCount
+  };
+
   FrameSnapshot& out;
   std::vector<InputField*> focusedFields;
 
-  struct Place {
-    Node* node;
-    const Mat4& world;
-    int canvas;  // index into out.canvases, or -1 outside canvases
-  };
-  using Handler = void (Walk::*)(Component&, const Place&);
-
-  // By type name (the text: the same name may sit at different addresses in different files).
-  static const std::unordered_map<std::string_view, Handler>& Handlers() {
-    static const std::unordered_map<std::string_view, Handler> table = {
-        {MeshRenderer::kTypeName, &Walk::OnMeshRenderer},
-        {Light::kTypeName, &Walk::OnLight},
-        {LODGroup::kTypeName, &Walk::OnLodGroup},
-        {Text::kTypeName, &Walk::OnGraphic},
-        {Image::kTypeName, &Walk::OnGraphic},
-        {Dropdown::kTypeName, &Walk::OnDropdown},
-        {InputField::kTypeName, &Walk::OnInputField},
+  static Kind KindOf(const Component& c) {
+    // The same name may sit at different addresses in different files, so the text decides
+    // and the pointer only remembers the answer.
+    static const std::unordered_map<std::string_view, Kind> byName = {
+        {MeshRenderer::kTypeName, kMeshRenderer},
+        {MeshFilter::kTypeName, kMeshFilter},
+        {Light::kTypeName, kLight},
+        {LODGroup::kTypeName, kLodGroup},
+        {Camera::kTypeName, kCamera},
+        {PostProcessing::kTypeName, kPostProcessing},
+        {Canvas::kTypeName, kCanvas},
+        {RectTransform::kTypeName, kRectTransform},
+        {Shadow::kTypeName, kShadow},
+        {Text::kTypeName, kText},
+        {Image::kTypeName, kImage},
+        {Dropdown::kTypeName, kDropdown},
+        {InputField::kTypeName, kInputField},
     };
-    return table;
+    static std::unordered_map<const char*, Kind> byPointer;
+    const char* name = c.TypeName();
+    if (auto it = byPointer.find(name); it != byPointer.end()) return it->second;
+    auto it = byName.find(std::string_view(name));
+    const Kind kind = it == byName.end() ? kOther : it->second;
+    byPointer.emplace(name, kind);
+    return kind;
   }
 
   void Node(kst::Node& n, const Mat4& parentWorld, int canvas) {
     if (!n.activeSelf()) return;
     const Mat4 world = parentWorld * LocalMatrix(n);
-    if (canvas < 0)
-      if (auto* c = n.GetComponent<Canvas>(); c && c->enabled()) {
-        out.canvases.push_back({c, world, n.layer(), {}, {}});
-        canvas = static_cast<int>(out.canvases.size()) - 1;
-      }
-    const Place place{&n, world, canvas};
-    const auto& handlers = Handlers();
+    std::array<Component*, kKindCount> parts{};
     for (const auto& component : n.components()) {
-      if (!component->enabled()) continue;
-      auto it = handlers.find(std::string_view(component->TypeName()));
-      if (it != handlers.end()) (this->*it->second)(*component, place);
+      const Kind kind = KindOf(*component);
+      if (kind != kOther && !parts[kind] && component->enabled()) parts[kind] = component.get();
     }
+    auto* canvasHere = static_cast<Canvas*>(parts[kCanvas]);
+    if (canvas < 0 && canvasHere) {
+      out.canvases.push_back({canvasHere, world, n.layer(), {}, {}});
+      canvas = static_cast<int>(out.canvases.size()) - 1;
+    }
+    if (auto* r = static_cast<MeshRenderer*>(parts[kMeshRenderer]))
+      if (auto* filter = n.GetComponent<MeshFilter>();
+          filter && filter->mesh && filter->mesh->vertexCount() > 0)
+        out.meshes.push_back({r, filter->mesh, world, n.layer()});
+    if (auto* light = static_cast<Light*>(parts[kLight]))
+      out.lights.push_back({light, glm::normalize(Vec3(world * Vec4(kForward, 0)))});
+    if (parts[kLodGroup]) out.lodGroups.push_back(static_cast<LODGroup*>(parts[kLodGroup]));
+    if (auto* camera = static_cast<Camera*>(parts[kCamera]);
+        camera && camera->isActiveAndEnabled()) {
+      out.cameras.push_back(camera);
+      if (parts[kPostProcessing] && parts[kPostProcessing]->isActiveAndEnabled())
+        out.postProcessed.push_back(camera);
+    }
+    auto* rect = static_cast<RectTransform*>(parts[kRectTransform]);
+    if (canvas >= 0 && rect) {
+      CanvasItem& into = out.canvases[static_cast<size_t>(canvas)];
+      auto* text = static_cast<Text*>(parts[kText]);
+      auto* image = static_cast<Image*>(parts[kImage]);
+      // A node holds one graphic; a graphic outside every canvas is not drawn.
+      if (text || image) {
+        Graphic* g = text ? static_cast<Graphic*>(text) : image;
+        into.graphics.push_back({g, text, text ? nullptr : image,
+                                 static_cast<Shadow*>(parts[kShadow]), world, rect->rect(), false});
+      }
+      if (auto* d = static_cast<Dropdown*>(parts[kDropdown]); d && d->expanded())
+        into.openDropdowns.push_back({d, world, rect->rect()});
+    }
+    if (auto* f = static_cast<InputField*>(parts[kInputField]); f && f->isFocused())
+      focusedFields.push_back(f);
     for (const auto& child : n.children()) Node(*child, world, canvas);
-  }
-
-  void OnMeshRenderer(Component& c, const Place& p) {
-    auto* filter = p.node->GetComponent<MeshFilter>();
-    if (!filter || !filter->mesh || filter->mesh->vertexCount() == 0) return;
-    out.meshes.push_back({static_cast<MeshRenderer*>(&c), filter->mesh, p.world, p.node->layer()});
-  }
-  void OnLight(Component& c, const Place& p) {
-    out.lights.push_back(
-        {static_cast<Light*>(&c), glm::normalize(Vec3(p.world * Vec4(kForward, 0)))});
-  }
-  void OnLodGroup(Component& c, const Place&) {
-    out.lodGroups.push_back(static_cast<LODGroup*>(&c));
-  }
-  void OnGraphic(Component& c, const Place& p) {
-    if (p.canvas < 0) return;  // a graphic outside every canvas is not drawn
-    auto* g = static_cast<Graphic*>(&c);
-    RectTransform* rt = p.node->GetComponent<RectTransform>();
-    if (!rt) return;
-    Shadow* shadow = p.node->GetComponent<Shadow>();
-    if (shadow && !shadow->enabled()) shadow = nullptr;
-    out.canvases[static_cast<size_t>(p.canvas)].graphics.push_back(
-        {g, dynamic_cast<Text*>(g), dynamic_cast<Image*>(g), shadow, p.world, rt->rect(), false});
-  }
-  void OnDropdown(Component& c, const Place& p) {
-    auto* d = static_cast<Dropdown*>(&c);
-    RectTransform* rt = p.node->GetComponent<RectTransform>();
-    if (p.canvas < 0 || !d->expanded() || !rt) return;
-    out.canvases[static_cast<size_t>(p.canvas)].openDropdowns.push_back({d, p.world, rt->rect()});
-  }
-  void OnInputField(Component& c, const Place&) {
-    auto* f = static_cast<InputField*>(&c);
-    if (f->isFocused()) focusedFields.push_back(f);
   }
 };
 
@@ -164,6 +185,7 @@ void FrameSnapshot::Collect(int width, int height) {
   canvases.clear();
   lodGroups.clear();
   postProcessed.clear();
+  cameras.clear();
   screenWidth = width;
   screenHeight = height;
   Walk walk{*this, {}};
@@ -174,10 +196,9 @@ void FrameSnapshot::Collect(int width, int height) {
     for (CanvasItem& c : canvases)
       for (GraphicItem& g : c.graphics)
         if (g.text && f->textComponent.get() == g.text) g.caret = true;
-  cameras = Camera::allCameras();
-  for (Camera* cam : cameras)
-    if (auto* pp = cam->GetComponent<PostProcessing>(); pp && pp->isActiveAndEnabled())
-      postProcessed.push_back(cam);
+  // Cameras draw in order of growing depth, then in hierarchy order.
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   // Root canvases among each other: by sorting order, then in hierarchy order.
   std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
     return a.canvas->sortingOrder < b.canvas->sortingOrder;

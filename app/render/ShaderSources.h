@@ -114,10 +114,7 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 void main() {
   float night = dot(u_lightColor, u_lightColor) == 0.0 ? 1.0 : 1.0 - smoothstep(-0.15, 0.05, v_sun);
-  if (night <= 0.0) {
-    fragColor = vec4(0.0);
-    return;
-  }
+  if (night <= 0.0) discard;
   vec4 lights = texture(_MainTex, v_uv) * _Color;
   fragColor = vec4(lights.rgb * lights.a * night, 1.0);
 }

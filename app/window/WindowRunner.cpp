@@ -17,8 +17,9 @@ constexpr int kDefaultFrameRate = 30;
 
 }  // namespace
 
-WindowRunner::WindowRunner(const CommandLine& commandLine, ProgramSession::Paths paths)
-    : commandLine_(commandLine), paths_(std::move(paths)) {}
+WindowRunner::WindowRunner(const CommandLine& commandLine, ProgramSession::Paths paths,
+                           std::chrono::steady_clock::time_point launched)
+    : commandLine_(commandLine), paths_(std::move(paths)), launched_(launched) {}
 
 WindowRunner::~WindowRunner() = default;
 
@@ -53,6 +54,9 @@ int WindowRunner::Run() {
       renderer.Present(window_->width(), window_->height());
       window_->Swap();
       show = false;
+      if (stats_.firstPictureSeconds == 0)
+        stats_.firstPictureSeconds =
+            std::chrono::duration<double>(SteadyClock::now() - launched_).count();
     }
     const bool escape = session.input().TakeEscape() && QuitRequest::EscapeQuits();
     if (escape || QuitRequest::requested()) break;
@@ -76,7 +80,8 @@ int WindowRunner::Run() {
       status = 1;
   }
   if (!session.WriteDump()) status = 1;
-  stats_ = {renderer.stats().framesDrawn, renderer.stats().framesSkipped};
+  stats_.framesDrawn = renderer.stats().framesDrawn;
+  stats_.framesSkipped = renderer.stats().framesSkipped;
   summary_ = HeadlessRunner::Summarise(session);
   return status;
 }

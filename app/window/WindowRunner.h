@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,12 @@ class WindowRunner {
   struct Stats {
     long framesDrawn = 0;
     long framesSkipped = 0;
+    double firstPictureSeconds = 0;  // from `launched` to the first picture on the screen
   };
 
-  WindowRunner(const CommandLine& commandLine, ProgramSession::Paths paths);
+  // `launched`: when the program started, for the time to the first picture.
+  WindowRunner(const CommandLine& commandLine, ProgramSession::Paths paths,
+               std::chrono::steady_clock::time_point launched);
   ~WindowRunner();
 
   // Opens the window; false with the reason when there is no display.
@@ -36,10 +40,9 @@ class WindowRunner {
   const Stats& stats() const { return stats_; }
 
  private:
-  bool OneFrame();
-
   const CommandLine& commandLine_;
   ProgramSession::Paths paths_;
+  std::chrono::steady_clock::time_point launched_;
   std::unique_ptr<SdlWindow> window_;
   HeadlessRunner::Summary summary_;
   Stats stats_;

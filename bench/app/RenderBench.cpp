@@ -11,11 +11,14 @@
 #include <memory>
 
 #include "GlobeBenchScene.h"
+#include "app/ProgramSession.h"
 #include "app/render/EglContext.h"
 #include "app/render/GlRenderer.h"
+#include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
 
 namespace kst {
 namespace {
@@ -99,6 +102,30 @@ void BM_FirstGlobeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstGlobeFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The program's real main scene (main menu, the built-in globe when the content is built), its
+// menu camera turning about the globe.
+void BM_MainMenuTurning(benchmark::State& state) {
+  if (!Context(state)) return;
+  CommandLine commandLine;
+  Log::SetEcho(false);
+  ProgramSession session(commandLine, {KST_SOURCE_CONTENT_DIR, KST_BUILD_CONTENT_DIR}, kWidth,
+                         kHeight);
+  GlRenderer renderer;
+  Node* camera = session.engine().Find("MainRotationCamera");
+  for (int i = 0; i < 10; ++i) Frame(session.engine(), renderer);  // start-up
+  for (auto _ : state) {
+    if (camera) camera->RotateAround(Vec3(0), Vec3(0, 1, 0), 0.5f);
+    Frame(session.engine(), renderer);
+  }
+  Log::SetEcho(true);
+  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["peakMB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_MainMenuTurning)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
