@@ -63,7 +63,8 @@ std::string CommandLine::Usage() {
          "  kestrane --help | --version\n"
          "\n"
          "  --headless          run without a window\n"
-         "  --frames N          run N frames, then stop (also closes the window)\n"
+         "  --frames N          run N frames, then stop (also closes the window); headless\n"
+         "                      without it the run ends with the last scripted frame\n"
          "  --step-ms MS        time of one frame in milliseconds (default 33)\n"
          "  --command Name@F    send the interface command Name at frame F (from 1)\n"
          "  --input ACTION@F    script input at frame F or over frames F-G, for example\n"
@@ -122,14 +123,23 @@ bool CommandLine::Parse(const std::vector<std::string>& args) {
 
 long CommandLine::RunFrames() const {
   if (frames > 0) return frames;
+  if (headless) return LastScriptedFrame();
   return std::max(1L, std::lround(kWindowlessSeconds * 1000.0 / stepMs));
+}
+
+long CommandLine::LastScriptedFrame() const {
+  long last = 0;
+  for (const auto& c : commands) last = std::max(last, c.frame);
+  for (const auto& text : inputTexts) last = std::max(last, LastFrameOf(text));
+  return last;
 }
 
 // Commands and events after the last frame would silently never happen. A window run without
 // --frames has no last frame.
 bool CommandLine::CheckFrames() {
   if (action != Action::Run) return true;
-  if (headless && frames == 0) return Fail("--headless needs --frames N");
+  if (headless && frames == 0 && LastScriptedFrame() == 0)
+    return Fail("--headless needs --frames N (or a scripted command or input to run up to)");
   if (!headless && frames == 0) return true;
   const long last = RunFrames();
   const std::string ends = ": the run ends after " + std::to_string(last) + " frames";

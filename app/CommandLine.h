@@ -30,9 +30,12 @@ class CommandLine {
   const std::string& error() const { return error_; }
   static std::string Usage();
 
-  // Frames to run headless: --frames, or (when the window can't open) a few seconds' worth at
-  // the frame step. A window run without --frames goes on until the window is closed.
+  // Frames to run headless: --frames; with --headless and without it, up to the last scripted
+  // frame; when the window can't open, a few seconds' worth at the frame step. A window run
+  // without --frames goes on until the window is closed.
   long RunFrames() const;
+  // The last frame of a scripted command or input action (0 without any).
+  long LastScriptedFrame() const;
   static constexpr double kWindowlessSeconds = 3.0;
 
   Action action = Action::Run;

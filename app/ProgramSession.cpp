@@ -3,6 +3,8 @@
 #include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
+#include "platform/device/FileAnalyticsSink.h"
+#include "platform/device/XdgOpenBrowser.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Screen.h"
@@ -47,6 +49,11 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
     : commandLine_(commandLine), paths_(paths), router_(source_) {
   SetUpEnvironment(width, height);
   LoadSettings();
+  analytics_ = FileAnalyticsSink::FromBuildSettings(BuildSettings::Global());
+  AnalyticsSink::SetCurrent(analytics_.get());
+  browser_ = std::make_unique<XdgOpenBrowser>(
+      BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
+  Browser::SetCurrent(browser_.get());
   RegisterAllTypes();
   engine_ = std::make_unique<Engine>();
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
@@ -65,6 +72,10 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
 ProgramSession::~ProgramSession() {
   StateDump::RemoveSection("input");
   engine_.reset();
+  // A script that runs the program expects the pages it opened to be handed over by its end.
+  browser_->WaitForChildren();
+  Browser::SetCurrent(nullptr);
+  AnalyticsSink::SetCurrent(nullptr);
 }
 
 void ProgramSession::SetUpEnvironment(int width, int height) {

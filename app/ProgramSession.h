@@ -10,8 +10,12 @@
 
 namespace kst {
 
+class FileAnalyticsSink;
+class XdgOpenBrowser;
+
 // One run of the program, with or without a window: the environment (data directory from
-// --data-dir, the shipped content, the screen), the settings of the build, the component types,
+// --data-dir, the shipped content, the screen), the settings of the build, the device services
+// (analytics file, system browser), the component types,
 // the engine with the main scene, and the frame hook that starts every frame: the scripted input
 // of the frame and whatever the window reported go through the interface widgets to the input
 // source, its snapshot becomes the frame's input state, and the frame's scripted commands go out.
@@ -44,6 +48,10 @@ class ProgramSession {
 
   const CommandLine& commandLine_;
   Paths paths_;
+  // The device services: analytics events go to the file the settings name, pages to the
+  // system browser.
+  std::unique_ptr<FileAnalyticsSink> analytics_;
+  std::unique_ptr<XdgOpenBrowser> browser_;
   InputSource source_;
   UiInputRouter router_;
   std::unique_ptr<Engine> engine_;

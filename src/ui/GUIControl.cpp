@@ -2,7 +2,9 @@
 
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -119,6 +121,20 @@ void GUIControl::Fields(FieldVisitor& v) {
 
   // ----- Per-frame routine -----
   Visit(v, "platformReported", platformReported_);
+
+  // ----- Command dispatcher and view transitions -----
+  Visit(v, "UI_MainMenu", UI_MainMenu);
+  Visit(v, "UI_InGameMenu", UI_InGameMenu);
+  Visit(v, "UI_SymbolVandrel", UI_SymbolVandrel);
+  Visit(v, "UI_SymbolOstrik", UI_SymbolOstrik);
+  Visit(v, "UI_PanelGlobeMapSelectionSymbol", UI_PanelGlobeMapSelectionSymbol);
+  Visit(v, "UISymbolGoogleMaps", UISymbolGoogleMaps);
+  Visit(v, "TileCurvedSwitcherPanel", TileCurvedSwitcherPanel);
+  Visit(v, "HeightGradientDisplay", HeightGradientDisplay);
+  Visit(v, "DisplayDownload", DisplayDownload);
+  Visit(v, "TutorialZoomHint", TutorialZoomHint);
+  Visit(v, "DisplayAppLevel", DisplayAppLevel);
+  Visit(v, "SpriteLevelGlobe", SpriteLevelGlobe);
 }
 
 }  // namespace kst

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/device/AnalyticsSink.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/CommandSink.h"
 
 namespace kst {
 
 class ApplicationData;
 class Dropdown;
 class GPSMarker;
+class Image;
 class RectTransform;
 class Slider;
 class Text;
+class Texture;
 class Toggle;
 
 // The interface controller, beside the application state on the node "ADO". It holds the
@@ -20,7 +26,7 @@ class Toggle;
 //
 // Field names follow the names that scene files and the other subsystems use. Each subsystem's
 // fields sit in a section of their own; each section's operations live in that subsystem's files.
-class GUIControl final : public Component {
+class GUIControl final : public Component, public CommandSink {
   KST_COMPONENT(GUIControl)
  public:
   GUIControl() = default;
@@ -129,6 +135,34 @@ class GUIControl final : public Component {
   // ----- One-finger control -----
   bool OneFingerZoomIn = false;
   bool OneFingerZoomOut = false;
+
+  // ----- Command dispatcher and view transitions (CommandDispatch.cpp, CommandTable.h) -----
+  // Turns a command string into its action through the command table (CommandTable.h).
+  void GUICommand(std::string_view command);
+  void Send(std::string_view command) override { GUICommand(command); }
+  // Sends one usage-analytics event to the current sink, with or without a dictionary; nothing
+  // goes out on the Windows editor platform.
+  void AnalyticSendData(std::string_view CustomEventName);
+  void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
+  // While active, the controller is the command sink that widgets send to.
+  ~GUIControl() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The application state found at set-up (null before, or without an "ADO" node).
+  ApplicationData* applicationData() const;
+
+  Ref<Node> UI_MainMenu;    // the main menu's interface
+  Ref<Node> UI_InGameMenu;  // the interface of the globe and tile views
+  Ref<Node> UI_SymbolVandrel;
+  Ref<Node> UI_SymbolOstrik;
+  Ref<Node> UI_PanelGlobeMapSelectionSymbol;
+  Ref<Node> UISymbolGoogleMaps;
+  Ref<Node> TileCurvedSwitcherPanel;
+  Ref<Node> HeightGradientDisplay;
+  Ref<Node> DisplayDownload;
+  Ref<Node> TutorialZoomHint;
+  Ref<Image> DisplayAppLevel;  // shows the kind of view
+  std::shared_ptr<Texture> SpriteLevelGlobe;
 
   void Fields(FieldVisitor& v) override;
 

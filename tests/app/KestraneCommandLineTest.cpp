@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,16 +102,48 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
   EXPECT_TRUE(dump["app"].is_object());
 }
 
-TEST_F(KestraneExe, CommandsWithoutASinkAreLoggedAsUnknown) {
-  const RunResult r =
-      Run({"--headless", "--frames", "3", "--command", "X@2", "--command", "EnterGlobe2K@3",
-           "--data-dir", (dir / "data").string(), "--dump", "out.json"});
+// The scripted commands go to the interface controller's dispatcher: the panels they toggle show
+// in the dump and their events in the analytics file of the data directory.
+TEST_F(KestraneExe, CommandsReachTheDispatcherAndTheirEventsTheAnalyticsFile) {
+  // Without --frames the run ends with the last scripted command.
+  const RunResult r = Run({"--headless", "--command", "SelectLanguage@5", "--command",
+                           "ShowCacheSettings@10", "--command", "NoSuchCommand@7", "--data-dir",
+                           (dir / "data").string(), "--dump", "out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
-  // In the first frame start-up finds no settings file and switches the one-finger control on,
-  // whose toggle sends its command too.
-  EXPECT_EQ(Dump()["log"],
-            nlohmann::json::array({"Unknown command: SteeringAlternativeTiles",
-                                   "Unknown command: X", "Unknown command: EnterGlobe2K"}));
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump["frame"], 10);
+  std::map<std::string, bool> shown;
+  for (auto& n : dump["nodes"]) shown[n["path"]] = n["activeSelf"];
+  EXPECT_FALSE(shown.at("Root/CanvasMainMenu/PanelLanguageSelection"))
+      << "opened at frame 5, closed again by the cache panel at frame 10";
+  EXPECT_TRUE(shown.at("Root/CanvasMainMenu/PanelCacheSettings"));
+  EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
+
+  std::vector<std::string> names;
+  std::istringstream lines(ReadAll(dir / "data" / "analytics.jsonl"));
+  for (std::string line; std::getline(lines, line);) {
+    const auto event = nlohmann::json::parse(line);
+    EXPECT_TRUE(event["data"].is_null()) << line;
+    EXPECT_TRUE(event["time"].is_string()) << line;
+    // The interface frame loop reports the platform once per run; the rest are the commands'.
+    if (event["name"] != "Platform") names.push_back(event["name"]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"SelectLanguage", "ShowCacheSettings"}));
+}
+
+// Pages go to the program that the build settings name, with the address as its one argument;
+// analytics can be switched off.
+TEST_F(KestraneExe, PagesOpenThroughTheBrowserProgram) {
+  const fs::path opener = dir / "opener";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '"
+                        << (dir / "opened.txt").string() << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const RunResult r = Run({"--headless", "--frames", "4", "--command", "ShowPrivacyPolicy@2",
+                           "--set", "BrowserProgram=" + opener.string(), "--set",
+                           "AnalyticsEnabled=false", "--data-dir", (dir / "data").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir / "opened.txt"), "1\nhttps://www.kestrane.example/en/privacy.html\n");
+  EXPECT_FALSE(fs::exists(dir / "data" / "analytics.jsonl"));
 }
 
 TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {

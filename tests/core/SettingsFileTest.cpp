@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SettingsTestSupport.h"
 #include "core/ApplicationData.h"
 #include "platform/core/Log.h"
+#include "support/CommandRecorder.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -83,6 +85,7 @@ TEST_F(SettingsFileTest, ReadValuesAreAnnouncedOnlyWhenTheyDiffer) {
   scene.WriteSettings(JoinLines(SettingLines(kOtherValues), 18));
   scene.Load();
   GUIControl& gc = Controller();
+  const CommandRecorder commands;
   std::vector<std::string> announced;
   gc.OptionsToggleAir->onValueChanged.AddListener(
       [&](bool on) { announced.push_back(on ? "air on" : "air off"); });
@@ -95,9 +98,8 @@ TEST_F(SettingsFileTest, ReadValuesAreAnnouncedOnlyWhenTheyDiffer) {
   scene.Step();
   EXPECT_EQ(announced, (std::vector<std::string>{"air off", "date 300"}));
   // The widgets' commands go out as a user's change would send them.
-  const auto& log = Log::Lines();
-  EXPECT_NE(std::find(log.begin(), log.end(), "Unknown command: AirToggle"), log.end());
-  EXPECT_NE(std::find(log.begin(), log.end(), "Unknown command: TileChangeHeight"), log.end());
+  EXPECT_TRUE(commands.Received("AirToggle"));
+  EXPECT_TRUE(commands.Received("TileChangeHeight"));
 }
 
 // Files of earlier versions end after line 7, 14, 15 or 17: the lines up to there apply, the
@@ -254,8 +256,10 @@ TEST_F(SettingsFileTest, WritingThenReadingRestoresEveryWidget) {
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"settings.text"}) << "no temporary file is left";
 
-  // Every widget moves away, then the file brings them all back.
+  // Every widget moves away, then the file brings them all back. The widgets' commands are held
+  // back meanwhile: the cache toggle's own command would store the moved state.
   GUIControl& g = *ado.gc;
+  std::optional<CommandRecorder> heldBack(std::in_place);
   for (const Ref<Toggle>* t :
        {&g.OptionsToggleAir, &g.OptionsToggleLights, &g.OptionsToggleDisasters,
         &g.OptionsToggleCitiesTiles, &g.OptionsToggleDisasterTiles, &g.OptionsToggleTiles,
@@ -268,6 +272,7 @@ TEST_F(SettingsFileTest, WritingThenReadingRestoresEveryWidget) {
     (*s)->SetValue((*s)->value() == 1 ? 0 : 1);
   g.CityDisplay->SetValue(0);
   ado.language = 5;
+  heldBack.reset();
   ASSERT_NE(ReadWidgets(ado), kOtherValues);
 
   ado.ReadSettingsFile();

@@ -22,7 +22,9 @@ MainScene::MainScene()
   environment_.SetPersistentDataPath(dataDir_);
   environment_.SetStreamingAssetsPath((temp_.path() / "content").string());
   Log::Clear();
+  // A fresh clock, uncapped as the program starts (a reset keeps the cap a start-up set).
   Clock::Current().Reset();
+  Clock::Current().SetTargetFrameRate(0);
   RegisterAllTypes();
   BuildSettings& settings = BuildSettings::Global();
   settings.Clear();

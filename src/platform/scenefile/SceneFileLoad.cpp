@@ -28,8 +28,8 @@ constexpr int kMaxNodeDepth = 128;
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kLayerCount = 32;
 
-constexpr std::array<std::string_view, 4> kDocumentMembers = {"nodes", "assets", "templates",
-                                                              "include"};
+constexpr std::array<std::string_view, 5> kDocumentMembers = {"nodes", "assets", "templates",
+                                                              "include", "assign"};
 constexpr std::array<std::string_view, 3> kComponentMembers = {"type", "enabled", "fields"};
 
 template <size_t N>
@@ -79,6 +79,7 @@ SceneFileLoader::Result SceneFileLoad::Run(const std::string& source,
     }
     if (text && ReadDocument(source, *text, 0)) {
       AttachIncludes();
+      ApplyAssignments();
       MakeAllAssets();
       LinkReferences();
       LinkAssets();
@@ -145,6 +146,8 @@ std::optional<size_t> SceneFileLoad::ReadDocument(const std::string& source, std
   if (auto it = d.find("templates"); it != d.end()) DeclareTemplates(*it, "/templates", where);
   if (auto it = d.find("nodes"); it != d.end() && mode_ == Mode::Scene)
     ReadNodes(*it, "/nodes", file);
+  if (auto it = d.find("assign"); it != d.end() && mode_ == Mode::Scene)
+    assignments_.push_back(Assignment{&*it, file});
   if (auto it = d.find("include"); it != d.end()) ReadIncludes(*it, "/include", file, depth);
   includeStack_.pop_back();
   return file;
@@ -418,6 +421,53 @@ void SceneFileLoad::AttachIncludes() {
     }
     for (auto& top : from.tops) parent->Adopt(std::move(top));
     from.tops.clear();
+  }
+}
+
+void SceneFileLoad::ApplyAssignments() {
+  static constexpr RefType kAnyComponent{
+      false, "Component", [](Object* o) { return dynamic_cast<Component*>(o) != nullptr; }};
+  for (const Assignment& a : assignments_) {
+    const FileEntry& entry = files_[a.file];
+    const std::string pointer = "/assign";
+    if (!a.list->is_array()) {
+      Error(entry.source, pointer, "expected an array of component assignments");
+      continue;
+    }
+    for (size_t i = 0; i < a.list->size(); ++i) {
+      const std::string here = JsonPointer::Append(pointer, i);
+      const nlohmann::json& j = (*a.list)[i];
+      if (!j.is_object() || !j.contains("component") || !j["component"].is_string() ||
+          !j.contains("fields") || !j["fields"].is_object() || j.size() != 2) {
+        Error(entry.source, here, R"(expected {"component": "path:Type", "fields": {…}})");
+        continue;
+      }
+      const std::string target = j["component"].get<std::string>();
+      const auto parts = ScenePath::Split(target);
+      // Only components of this load: they have not woken yet, so they still see every field
+      // before their Awake.
+      Node* node = ScenePath::Find(scopes_[entry.scope], parts.node);
+      if (!node) node = ScenePath::Find(scopes_[files_[0].scope], parts.node);
+      auto* component =
+          parts.type.empty()
+              ? nullptr
+              : dynamic_cast<Component*>(ScenePath::Target(node, kAnyComponent, parts.type));
+      if (!component) {
+        Error(entry.source, JsonPointer::Append(here, "component"),
+              parts.type.empty() ? "name the component as \"path:Type\""
+              : node             ? "no component \"" + target + "\" in this load"
+                                 : "no node \"" + std::string(parts.node) + "\" in this load");
+        continue;
+      }
+      const Where where{&entry.source, entry.scope};
+      const Where* outer = where_;
+      where_ = &where;
+      const std::string fieldsPointer = JsonPointer::Append(here, "fields");
+      JsonFieldReader fields(j["fields"], fieldsPointer, *this);
+      component->Fields(fields);
+      fields.ReportUnknownFields("unknown field of " + std::string(parts.type));
+      where_ = outer;
+    }
   }
 }
 

@@ -47,6 +47,11 @@ class SceneFileLoad final : JsonFieldReader::Sink {
     std::string pointer;
     Node* parentInScene = nullptr;  // set when the parent is a node already in a scene
   };
+  // An "assign" member: field values for components that other files of the load declare.
+  struct Assignment {
+    const nlohmann::json* list;
+    size_t file;
+  };
   struct PendingRef {
     RefBase* ref;
     RefType type;
@@ -88,6 +93,7 @@ class SceneFileLoad final : JsonFieldReader::Sink {
                       const Where& where);
 
   void AttachIncludes();
+  void ApplyAssignments();
   void MakeAllAssets();
   void LinkReferences();
   void LinkAssets();
@@ -116,6 +122,7 @@ class SceneFileLoad final : JsonFieldReader::Sink {
   std::deque<FileEntry> files_;
   std::vector<std::vector<Node*>> scopes_;  // top nodes of each file or template, for lookups
   std::vector<Include> includes_;
+  std::vector<Assignment> assignments_;
   std::vector<std::string> includeStack_;
   std::vector<PendingRef> refs_;
   std::vector<PendingAsset> assetLinks_;

@@ -184,6 +184,39 @@ TEST_F(SceneFileLoaderTest, IncludesMergeTopNodesOrGoBelowANamedParent) {
   EXPECT_EQ(hub->peer.get(), options);
 }
 
+TEST_F(SceneFileLoaderTest, IncludedFilesAssignFieldsOfComponentsDeclaredElsewhere) {
+  Write("ui/menu.json", R"({
+    "nodes": [{"name": "Menu", "children": [{"name": "Close"}]}],
+    "assign": [{"component": "Root/Hub:Gadget",
+                "fields": {"target": "Menu/Close", "count": 3, "swatch": "Red"}}],
+    "assets": [{"kind": "Swatch", "name": "Red", "color": [1, 0, 0, 1]}]})");
+  const std::string main = Write("main.json", R"({
+    "nodes": [{"name": "Root", "children": [{"name": "Hub", "components": [
+      {"type": "Beacon"}, {"type": "Gadget", "fields": {"count": 1, "label": "kept"}}]}]}],
+    "include": [{"file": "ui/menu.json", "parent": "Root"}]})");
+  auto r = SceneFileLoader(options).LoadFile(main);
+  EXPECT_EQ(r.errors, 0u) << ErrorLog();
+  auto* hub = engine.Find("Root/Hub")->GetComponent<Gadget>();
+  // The included file's values join (and override) the declaring file's, and its references
+  // resolve among its own nodes; Awake already saw them.
+  EXPECT_EQ(hub->count, 3);
+  EXPECT_EQ(hub->label, "kept");
+  EXPECT_EQ(hub->target.get(), engine.Find("Root/Menu/Close"));
+  EXPECT_EQ(hub->targetAtAwake, "Close");
+  ASSERT_TRUE(hub->swatch);
+  EXPECT_EQ(hub->swatch->color, Vec4(1, 0, 0, 1));
+}
+
+TEST_F(SceneFileLoaderTest, AssignmentsReachOnlyComponentsOfTheLoad) {
+  Node* old = Node::Create("Old");
+  old->AddComponent<Gadget>();
+  auto r = LoadText(R"({"nodes": [{"name": "Ok"}],
+    "assign": [{"component": "Old:Gadget", "fields": {"count": 5}}]})");
+  EXPECT_EQ(r.errors, 1u) << ErrorLog();
+  EXPECT_TRUE(ErrorLogHas("/assign/0/component: no node \"Old\" in this load")) << ErrorLog();
+  EXPECT_EQ(old->GetComponent<Gadget>()->count, 0);
+}
+
 TEST_F(SceneFileLoaderTest, IncludeBelowANodeAlreadyInTheScene) {
   Node* gui = Node::Create("GUI");
   Write("panel.json", R"({"nodes": [{"name": "Panel"}]})");
@@ -374,6 +407,23 @@ const BadCase kBadCases[] = {
      "/include/0: no node \"Nowhere\" to put the file below", true},
     {"include entry of the wrong type", R"({"include": [3], "nodes": [{"name": "Ok"}]})",
      "/include/0: expected a file name", true},
+    {"assignment list not an array", R"({"assign": {}, "nodes": [{"name": "Ok"}]})",
+     "bad.json: /assign: expected an array of component assignments", true},
+    {"assignment without fields",
+     R"({"assign": [{"component": "Ok:Gadget"}], "nodes": [{"name": "Ok"}]})",
+     "/assign/0: expected {\"component\"", true},
+    {"assignment naming no type",
+     R"({"assign": [{"component": "Ok", "fields": {}}],
+        "nodes": [{"name": "Ok", "components": [{"type": "Gadget"}]}]})",
+     "/assign/0/component: name the component as \"path:Type\"", true},
+    {"assignment to a missing component",
+     R"({"assign": [{"component": "Ok:Beacon", "fields": {}}],
+        "nodes": [{"name": "Ok", "components": [{"type": "Gadget"}]}]})",
+     "/assign/0/component: no component \"Ok:Beacon\" in this load", true},
+    {"assignment of an unknown field",
+     R"({"assign": [{"component": "Ok:Gadget", "fields": {"bogus": 1}}],
+        "nodes": [{"name": "Ok", "components": [{"type": "Gadget"}]}]})",
+     "/assign/0/fields/bogus: unknown field of Gadget", true},
 };
 
 class BadSceneFile : public SceneFileFixture, public ::testing::WithParamInterface<BadCase> {};

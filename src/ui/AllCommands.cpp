@@ -1,0 +1,21 @@
+#include "ui/AllCommands.h"
+
+#include "ui/CommandTable.h"
+#include "ui/ExternalPageCommands.h"
+#include "ui/GlobeOptionCommands.h"
+#include "ui/MainMenuCommands.h"
+#include "ui/TutorialCommands.h"
+#include "ui/ViewTransitions.h"
+
+namespace kst {
+
+void AddAllCommands(CommandTable& table) {
+  // Each subsystem adds a line here with its Add…Commands function.
+  AddMainMenuCommands(table);
+  AddTutorialCommands(table);
+  AddExternalPageCommands(table);
+  AddGlobeOptionCommands(table);
+  AddViewTransitionCommands(table);
+}
+
+}  // namespace kst

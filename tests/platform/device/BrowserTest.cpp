@@ -1,0 +1,127 @@
+#include "platform/device/Browser.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/device/RecordingBrowser.h"
+#include "platform/device/XdgOpenBrowser.h"
+#include "support/TempDir.h"
+
+namespace kst::test {
+namespace {
+
+class BrowserTest : public ::testing::Test {
+ protected:
+  BrowserTest() {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  ~BrowserTest() override {
+    Browser::SetCurrent(nullptr);
+    Log::SetEcho(true);
+  }
+};
+
+struct AddressCase {
+  const char* address;
+  bool opened;
+};
+
+const AddressCase kAddresses[] = {
+    {"https://www.kestrane.example/en/", true},
+    {"http://localhost:8080/a?b=1#c", true},
+    {"HTTPS://WWW.KESTRANE.EXAMPLE/", true},
+    {"https://example.test/a?b=$(touch${IFS}x);c|d", true},
+    {"ftp://example.test/file", false},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"mailto:someone@example.test", false},
+    {"https://", false},
+    {"https:///path", false},
+    {"http://?q", false},
+    {"https://exa mple.test/", false},
+    {"https://example.test/\nsecond", false},
+    {" https://example.test/", false},
+    {"--help", false},
+    {"", false},
+    {"www.kestrane.example", false},
+};
+
+class BrowserAddress : public BrowserTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(BrowserAddress, OnlyWebAddressesAreHandedOver) {
+  const AddressCase& c = GetParam();
+  RecordingBrowser browser;
+  EXPECT_EQ(browser.Open(c.address), c.opened);
+  EXPECT_EQ(Browser::IsWebAddress(c.address), c.opened);
+  if (c.opened) {
+    EXPECT_EQ(browser.opened(), std::vector<std::string>{c.address});
+    EXPECT_TRUE(Log::ErrorLines().empty());
+  } else {
+    EXPECT_TRUE(browser.opened().empty());
+    ASSERT_EQ(Log::ErrorLines().size(), 1u);
+    EXPECT_NE(Log::ErrorLines()[0].find("only http and https addresses are opened"),
+              std::string::npos);
+    // The refused address shows in the line without its control characters.
+    EXPECT_EQ(Log::ErrorLines()[0].find('\n'), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserAddress, ::testing::ValuesIn(kAddresses));
+
+TEST_F(BrowserTest, OpenURLUsesTheCurrentBrowserAndReportsWhenThereIsNone) {
+  EXPECT_FALSE(Browser::OpenURL("https://example.test/"));
+  ASSERT_EQ(Log::ErrorLines().size(), 1u);
+  EXPECT_EQ(Log::ErrorLines()[0], "Browser: no browser to open https://example.test/");
+  RecordingBrowser browser;
+  Browser::SetCurrent(&browser);
+  EXPECT_TRUE(Browser::OpenURL("https://example.test/"));
+  EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.test/"});
+}
+
+// A stand-in for xdg-open that writes how many arguments it got and each one on a line.
+std::string WriteRecordingOpener(const TempDir& temp) {
+  const std::string script = (temp / "opener").string();
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '"
+                        << (temp / "args.txt").string() << "'\n";
+  ::chmod(script.c_str(), 0755);
+  return script;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(BrowserTest, TheDesktopOpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
+  TempDir temp;
+  XdgOpenBrowser browser(WriteRecordingOpener(temp));
+  const std::string tricky = "https://example.test/a?b=$(touch${IFS}pwned)&c=`id`;d";
+  EXPECT_TRUE(browser.Open(tricky));
+  EXPECT_TRUE(browser.Open("https://example.test/second"));
+  EXPECT_FALSE(browser.Open("file:///etc/passwd"));
+  browser.WaitForChildren();
+  EXPECT_EQ(browser.runningChildren(), 0u);
+  EXPECT_EQ(ReadAll(temp / "args.txt"), "1\n" + tricky + "\n1\nhttps://example.test/second\n");
+  EXPECT_FALSE(std::filesystem::exists(temp / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(BrowserTest, AMissingOpenerIsLogged) {
+  XdgOpenBrowser browser("kestrane-no-such-opener");
+  EXPECT_FALSE(browser.Open("https://example.test/"));
+  ASSERT_EQ(Log::ErrorLines().size(), 1u);
+  EXPECT_EQ(Log::ErrorLines()[0],
+            "Browser: can't start kestrane-no-such-opener: No such file or directory");
+  EXPECT_EQ(XdgOpenBrowser().program(), "xdg-open");
+}
+
+}  // namespace
+}  // namespace kst::test
