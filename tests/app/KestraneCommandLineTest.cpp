@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/render/Texture.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -277,6 +278,16 @@ TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
   EXPECT_NE(r.out.find("frames drawn"), std::string::npos) << r.out;
   EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(1280, 720));
   EXPECT_EQ(Dump()["frame"], 45);
+  // The picture shows the interface over the clear colour: a good part of it differs from the
+  // colour of the top left corner.
+  const std::string png = ReadAll(dir / "window.png");
+  Texture picture;
+  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  const Vec4 corner = picture.GetPixel(0, 719);
+  int drawn = 0;
+  for (int y = 0; y < 720; y += 4)
+    for (int x = 0; x < 1280; x += 4) drawn += glm::length(picture.GetPixel(x, y) - corner) > 0.05f;
+  EXPECT_GT(drawn, 1280 * 720 / 16 / 20) << "hardly anything but the clear colour";
   // Escape with no answer from the application ends the program at once.
   const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"},
                             "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a");
