@@ -1,5 +1,7 @@
 #include "RenderingFixture.h"
 
+#include <epoxy/gl.h>
+
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -103,7 +105,10 @@ Node* RenderingFixture::MakeMeshNode(const char* name, std::shared_ptr<Mesh> mes
 
 std::vector<uint8_t> RenderingFixture::Draw() {
   renderer_->DrawFrame(true);
-  return renderer_->ReadFrame();
+  std::vector<uint8_t> pixels = renderer_->ReadFrame();
+  // The renderer never asks OpenGL for anything it refuses.
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  return pixels;
 }
 
 Vec4 RenderingFixture::PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {

@@ -43,7 +43,7 @@ class RenderingFixture : public ::testing::Test {
   Node* MakeMeshNode(const char* name, std::shared_ptr<Mesh> mesh,
                      std::shared_ptr<Material> material, Node* parent = nullptr);
 
-  // Draws (forced) and reads the frame.
+  // Draws (forced) and reads the frame; an OpenGL error fails the test.
   std::vector<uint8_t> Draw();
   static Vec4 PixelAt(const std::vector<uint8_t>& rgba, int x, int y);
   // Mean colour over a rectangle of the frame.
