@@ -345,7 +345,7 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const V
         glBindTexture(GL_TEXTURE_2D, texture ? textures_->Get(texture, frameNumber_)
                                              : textures_->Solid(p.fallback));
         program.Set(p.name, unit++);
-        program.Set(std::string(p.name) + "_Present", texture ? 1.0f : 0.0f);
+        if (!p.presentUniform.empty()) program.Set(p.presentUniform, texture ? 1.0f : 0.0f);
         break;
       }
       case PropertyKind::Float:

@@ -20,9 +20,12 @@ constexpr ShaderProperty kStandardProperties[] = {
     {"_Glossiness", K::Float, kZero},
 };
 constexpr ShaderProperty kGlobeSurfaceProperties[] = {
-    {"_MainTex", K::Texture, kWhite},      {"_SpecGlossMap", K::Texture, kClear},
-    {"_BumpMap", K::Texture, kFlatNormal}, {"_MainColor", K::Color, kWhite},
-    {"_SpecColor", K::Color, kBlack},      {"_Glossiness", K::Float, kZero},
+    {"_MainTex", K::Texture, kWhite},
+    {"_SpecGlossMap", K::Texture, kClear, "_SpecGlossMap_Present"},
+    {"_BumpMap", K::Texture, kFlatNormal},
+    {"_MainColor", K::Color, kWhite},
+    {"_SpecColor", K::Color, kBlack},
+    {"_Glossiness", K::Float, kZero},
     {"_GlossMapScale", K::Float, kOne},
 };
 constexpr ShaderProperty kTintedTextureProperties[] = {

@@ -18,11 +18,13 @@ enum class BlendMode { Opaque, Alpha, Additive };
 enum class PropertyKind { Texture, Float, Color };
 
 // A material property a shader reads, with the value it takes when the material lacks it (for a
-// texture: the colour of the one-pixel picture bound in its place).
+// texture: the colour of the one-pixel picture bound in its place). A texture's `presentUniform`,
+// when named, tells the shader whether the material has the texture (1) or not (0).
 struct ShaderProperty {
   std::string_view name;
   PropertyKind kind;
   std::array<float, 4> fallback;
+  std::string_view presentUniform = {};
 };
 
 // A built-in shader that materials name.
