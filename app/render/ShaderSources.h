@@ -77,8 +77,8 @@ void main() {
   vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, u_lightDir), 0.0);
-  float spec = BlinnPhong(n, exp2(10.0 * _Glossiness + 1.0)) * _Glossiness * 0.25;
-  fragColor = vec4(albedo.rgb * (u_lightColor * diffuse + u_ambient) + u_lightColor * spec,
+  float highlight = BlinnPhong(n, exp2(10.0 * _Glossiness + 1.0)) * _Glossiness * 0.25;
+  fragColor = vec4(albedo.rgb * (u_lightColor * diffuse + u_ambient) + u_lightColor * highlight,
                    albedo.a);
 }
 )";
@@ -101,8 +101,9 @@ void main() {
   vec4 sg = texture(_SpecGlossMap, v_uv);
   vec3 specColor = _SpecGlossMap_Present > 0.5 ? sg.rgb : _SpecColor.rgb;
   float gloss = clamp(_SpecGlossMap_Present > 0.5 ? sg.a * _GlossMapScale : _Glossiness, 0.0, 1.0);
-  float spec = BlinnPhong(normalize(v_normal), exp2(10.0 * gloss + 1.0));
-  vec3 color = albedo.rgb * (u_lightColor * diffuse + u_ambient) + specColor * spec * u_lightColor;
+  float highlight = BlinnPhong(normalize(v_normal), exp2(10.0 * gloss + 1.0));
+  vec3 color = albedo.rgb * (u_lightColor * diffuse + u_ambient);
+  color += specColor * highlight * u_lightColor;
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -147,8 +148,8 @@ void main() {
   t.xy *= _NormalStrength;
   vec3 n = TangentToWorld(normalize(t));
   float diffuse = max(dot(n, u_lightDir), 0.0);
-  float spec = BlinnPhong(n, 1.0 + 127.0 * clamp(_Shininess, 0.0, 1.0)) * _Glossiness;
-  fragColor = vec4(albedo.rgb * (u_lightColor * diffuse + u_ambient) + u_lightColor * spec,
+  float highlight = BlinnPhong(n, 1.0 + 127.0 * clamp(_Shininess, 0.0, 1.0)) * _Glossiness;
+  fragColor = vec4(albedo.rgb * (u_lightColor * diffuse + u_ambient) + u_lightColor * highlight,
                    albedo.a);
 }
 )";
