@@ -51,6 +51,15 @@ std::pair<int, int> PngSize(const fs::path& path) {
   return {word(16), word(20)};
 }
 
+// Pictures in the tests are small: Mesa draws them without rasteriser threads and keeps no
+// shader cache, so it starts no threads that the leak checker of the sanitizer build would have
+// to stop at exit (it sometimes fails to).
+constexpr const char* kNoRasterThreads = "env LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true";
+// The same on a virtual X server, with nothing else of the session's display settings.
+constexpr const char* kUnderXvfb =
+    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true "
+    "xvfb-run -a";
+
 bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -247,7 +256,8 @@ TEST_F(KestraneExe, WithoutADisplayItSaysSoAndRunsAFewSecondsHeadless) {
 
 TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
   const RunResult r = Run({"--headless", "--frames", "3", "--size", "320x180", "--screenshot",
-                           "shot.png", "--dump", "out.json"});
+                           "shot.png", "--dump", "out.json"},
+                          kNoRasterThreads);
   if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
     GTEST_SKIP() << "no EGL here: " << r.err;
   ASSERT_EQ(r.status, 0) << r.err;
@@ -260,7 +270,8 @@ TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
 
 TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
   const RunResult r =
-      Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"});
+      Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"},
+          kNoRasterThreads);
   if (r.err.find("no off-screen OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Screenshot: can't write missing-dir/a.png"), std::string::npos) << r.err;
@@ -270,9 +281,8 @@ TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
 // picture of itself.
 TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
   if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  const RunResult r =
-      Run({"--frames", "45", "--screenshot", "window.png", "--dump", "out.json"},
-          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1600x900x24'");
+  const RunResult r = Run({"--frames", "45", "--screenshot", "window.png", "--dump", "out.json"},
+                          std::string(kUnderXvfb) + " -s '-screen 0 1600x900x24'");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("frames drawn"), std::string::npos) << r.out;
@@ -289,8 +299,7 @@ TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
     for (int x = 0; x < 1280; x += 4) drawn += glm::length(picture.GetPixel(x, y) - corner) > 0.05f;
   EXPECT_GT(drawn, 1280 * 720 / 16 / 20) << "hardly anything but the clear colour";
   // Escape with no answer from the application ends the program at once.
-  const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"},
-                            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a");
+  const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"}, kUnderXvfb);
   ASSERT_EQ(esc.status, 0) << esc.out << esc.err;
   EXPECT_EQ(Dump("esc.json")["frame"], 5);
 }

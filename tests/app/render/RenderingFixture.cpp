@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -19,6 +20,11 @@
 namespace kst::test {
 
 void RenderingFixture::SetUpTestSuite() {
+  // The small test frames need no rasteriser threads, and the tests leave no shader cache in
+  // the home folder: so Mesa starts no threads of its own, which the leak checker of the
+  // sanitizer build would have to stop at exit (it sometimes fails to).
+  setenv("LP_NUM_THREADS", "0", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   if (!context_) context_ = EglContext::Create(&whyNot_);
 }
 
