@@ -1,6 +1,7 @@
 #include "core/AllTypes.h"
 
 #include "core/CoreTypes.h"
+#include "globe/GlobeTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
 #include "ui/UiTypes.h"
@@ -11,8 +12,10 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   // Each layer adds a line here with its Register…Types function.
   RegisterPlatformTypes(components, assets);
   RegisterCoreTypes(components, assets);
+  RegisterGlobeTypes(components, assets);
   RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
+  RegisterGlobeTypes(components, assets);
 }
 
 }  // namespace kst

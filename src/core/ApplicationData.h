@@ -147,6 +147,28 @@ class ApplicationData final : public Component {
   std::shared_ptr<Material> GlobeCloudMat1, GlobeCloudMat2;
   Ref<MaterialLibrary> BaseMaterialLibrary;
   Ref<MaterialLibrary> BaseMaterialLibrary2K;
+
+  // Operations in src/globe: GlobeMaterialSetUp.cpp, ChangeGlobeTexture.cpp,
+  // ApplyTextureChangeOnGlobe.cpp.
+  // The globe material set-up of start-up: the six working materials as copies of the built-in
+  // library on the parent of GlobeBase, put on the surface, "Lights" and "Clouds" renderers, and
+  // SpecNullTexture. Bad scene content is logged and leaves the globe as it is.
+  void SetUpGlobeMaterials();
+  // Changes the map style ("Surface", "Borders", "Waterless", "Aster") or the base library
+  // ("MatLibrary_2K", "MatLibrary_4K", "MatLibrary_8K"). A library that is not loaded yet is
+  // applied when its bundle asset arrives.
+  void ChangeGlobeTexture(const std::string& TargetLayer);
+  // Copies the textures of the library on `go` into the working materials; null applies the
+  // built-in 2K library. A library whose list is too short is logged and changes nothing.
+  void ApplyTextureChangeOnGlobe(Node* go);
+  // What the asset loader does with a texture library that arrived from its bundle: the
+  // template becomes a scene node (at the top of the active scene), which is applied to the
+  // globe when its name contains "MatLibrary_". Returns the node.
+  Node* OnMaterialLibraryLoaded(const NodeTemplate& library);
+  // Gives `go` and every node below it, inactive ones included, the render layer.
+  static void SetLayerRecursively(Node* go, int layerNumber);
+
+  // 1×1 grey (66/255) specular map of the ASTER style, made by the set-up.
   std::shared_ptr<Texture> SpecNullTexture;
 
   // ----- Start-up, scene loads, per-frame routine (StartUp.cpp, PointerOverPanel.cpp) -----
@@ -184,6 +206,16 @@ class ApplicationData final : public Component {
 
   bool startUpDone_ = false;
   std::string catalogueAddress_;
+
+  // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
+ public:
+  // With ActiveCamera present: true when it has moved since its position was last taken and the
+  // marker list exists; the new position is then taken. The markers get their periodic tick in
+  // exactly these frames, so a still camera costs no marker work.
+  bool TakeCameraMove();
+  // True when this frame asks for a full marker refresh: the primary pointer button was released
+  // or the scroll wheel turned. The camera position is then taken when the marker list exists.
+  bool TakeMarkerRefresh();
 };
 
 }  // namespace kst

@@ -27,8 +27,10 @@ bool PanelContains(Node& panel, const Vec2& screenPoint) {
 void ApplicationData::Update() {
   UpdatePointerOverPanel();
   if (!ActiveCamera) return;
-  // Marker ticks when the camera moved, and the marker refresh and label preparation on a
-  // pointer release or a scroll, join here once the markers exist.
+  // The markers' periodic tick joins here for the frames in which the camera moved...
+  TakeCameraMove();
+  // ...and their refresh and the label preparation for a pointer release or a scroll.
+  TakeMarkerRefresh();
 }
 
 void ApplicationData::UpdatePointerOverPanel() {

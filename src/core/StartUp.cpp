@@ -72,8 +72,8 @@ Task ApplicationData::StartUp() {
   // manager exists; the cache-size label is filled here once the text lookup exists.
   engine.AddSceneLoadedListener(
       this, [this](Scene& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
-  // The globe's working materials are made from its material library here once the globe
-  // textures exist.
+  // The globe's working materials, made from its built-in material library (globe/).
+  SetUpGlobeMaterials();
 
   if (Node* markers = engine.Find("StaticMarkersGlobal"))
     MarkerList = CollectDeclared<"GPSMarker", GPSMarker>(*markers, true);

@@ -1,5 +1,6 @@
 #include "ui/AllCommands.h"
 
+#include "globe/GlobeSceneCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
@@ -16,6 +17,7 @@ void AddAllCommands(CommandTable& table) {
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
   AddViewTransitionCommands(table);
+  AddGlobeSceneCommands(table);
 }
 
 }  // namespace kst

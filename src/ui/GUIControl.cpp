@@ -2,6 +2,7 @@
 
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -115,6 +116,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   // ----- One-finger control -----
   Visit(v, "OneFingerZoomIn", OneFingerZoomIn);
   Visit(v, "OneFingerZoomOut", OneFingerZoomOut);
+  Visit(v, "PanelOneFingerControl", PanelOneFingerControl);
+  VisitDeclaredRef<"Toggle">(v, "OneFingerControlMove", OneFingerControlMove);
+  VisitDeclaredRef<"Toggle">(v, "OneFingerControlRotate", OneFingerControlRotate);
 
   // ----- Set-up -----
   Visit(v, "ADO", ADO);
@@ -135,6 +139,18 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "TutorialZoomHint", TutorialZoomHint);
   Visit(v, "DisplayAppLevel", DisplayAppLevel);
   Visit(v, "SpriteLevelGlobe", SpriteLevelGlobe);
+
+  // ----- Globe view: sun and time, entering the globe, globe scenes -----
+  Visit(v, "SunRotatonDegrees", SunRotatonDegrees);
+  Visit(v, "YearProgress", YearProgress);
+  Visit(v, "SunEkliptikDegrees", SunEkliptikDegrees);
+  Visit(v, "LondonTime", LondonTime);
+  Visit(v, "Skybox", Skybox);
+  Visit(v, "TimeDisplay", TimeDisplay);
+  Visit(v, "OptionsSliderSunRotationSpeedText", OptionsSliderSunRotationSpeedText);
+  Visit(v, "OptionsSliderDateText", OptionsSliderDateText);
+  Visit(v, "OptionsSliderTimeZoneText", OptionsSliderTimeZoneText);
+  Visit(v, "UI_CamRotator", UI_CamRotator);
 }
 
 }  // namespace kst

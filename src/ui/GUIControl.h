@@ -13,6 +13,7 @@ namespace kst {
 class ApplicationData;
 class Dropdown;
 class GPSMarker;
+class Material;
 class Image;
 class RectTransform;
 class Slider;
@@ -117,7 +118,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Text> DisplayDownloadText;
   int DisplayDownloadCounter = 0;
 
-  // ----- Tile-view overlays -----
+  // ----- Tile-view overlays (GUIControlOverlays.cpp) -----
   Ref<Node> OverlayPosMarker;
   Ref<Text> OverlayPosMarkerText;
   Ref<Node> OverlayPosMarkerCylinder;
@@ -131,10 +132,30 @@ class GUIControl final : public Component, public CommandSink {
   bool SceneInfo3DTilesIsShown = false;
   float SceneInfo3DTilesTimer = 0;
   float m_LastHeightAtActualPosition = 0;
+  // Shows the position and rotation overlays for another second (the camera calls it while the
+  // user moves the view).
+  void OverlayActivate();
+  // Shows the rotation overlay for another second (the camera calls it while the view turns).
+  void OverlayRotationActivate();
+  // Shows the scene-info panel for three seconds.
+  void SceneInfoActivate();
+  // Hides all three overlays and clears their flags and the two overlay timers (leaving a tile
+  // scene, returning to the main menu).
+  void ResetOverlays();
 
   // ----- One-finger control -----
-  bool OneFingerZoomIn = false;
+  bool OneFingerZoomIn = false;   // the zoom buttons are held; the orbit camera zooms each frame
   bool OneFingerZoomOut = false;
+  Ref<Node> PanelOneFingerControl;
+  Ref<Toggle> OneFingerControlMove;    // one finger (left button) pans
+  Ref<Toggle> OneFingerControlRotate;  // one finger (left button) orbits
+  void SetZoomStateIn(bool state) { OneFingerZoomIn = state; }
+  void SetZoomStateOut(bool state) { OneFingerZoomOut = state; }
+
+  // ----- Per-frame routine (GUIControlFrame.cpp) -----
+  // Lays out the main menu, shows the download counter, runs the sun step, shows the loading
+  // display and drives the tile-view overlays.
+  void Update() override;
 
   // ----- Command dispatcher and view transitions (CommandDispatch.cpp, CommandTable.h) -----
   // Turns a command string into its action through the command table (CommandTable.h).
@@ -171,7 +192,45 @@ class GUIControl final : public Component, public CommandSink {
   Ref<ApplicationData> ADO;
 
   // ----- Per-frame routine -----
+  void PlaceMainMenu();
+  void ReportPlatform();
+  void LayOutForPhone(bool landscape);
+  void LayOutForEditor(float ratio);
+  void ShowLoadingDisplay();
+  void ShowPositionOverlay(float dt);
+  void ShowRotationOverlay(float dt);
+  void ShowSceneInfo(float dt);
   bool platformReported_ = false;
+
+ public:
+  // ----- Globe view: sun and time, entering the globe, globe scenes (src/globe) -----
+  float SunRotatonDegrees = 0;  // the sun's turn about the Earth's axis; 0 is noon at Greenwich
+  float YearProgress = 0;       // date slider value / 365
+  float SunEkliptikDegrees = 0;  // the sun's declination
+  std::string LondonTime;        // "HH:mm" at Greenwich
+  std::shared_ptr<Material> Skybox;  // the star background; may be absent
+  Ref<Text> TimeDisplay;             // date and local time on the globe view
+  Ref<Text> OptionsSliderSunRotationSpeedText;
+  Ref<Text> OptionsSliderDateText;
+  Ref<Text> OptionsSliderTimeZoneText;
+  Ref<Node> UI_CamRotator;  // the main-menu camera rig; its first child is the globe camera
+
+  // One step of the sun and the time display, run by the per-frame routine (SunStep.cpp).
+  void SunStep();
+  // "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K": from the main menu to the globe view with
+  // the base library of that resolution (EnterGlobeScene.cpp).
+  void EnterGlobeScene(std::string_view GlobeTextureName);
+  // The map-style toggles report here; the toggle that turns on chooses the style by its name.
+  void ChangedMapSelectionToggle(Toggle& t);
+  // The commands that load a whole globe scene ("LoadEarth…", "LoadASTER…"); false for any
+  // other command (GlobeSceneCommands.cpp).
+  bool LoadGlobeScene(std::string_view command);
+  // Main menu: the rig swings the globe camera on its own and the user has no control over the
+  // orbit camera; globe view: the rig stands still and the user steers.
+  void SetMenuCameraRotation(bool menu);
+
+ private:
+  bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 };
 
 }  // namespace kst

@@ -3,11 +3,13 @@
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
 #include "ui/GUIControl.h"
+#include "ui/ZoomHoldButton.h"
 
 namespace kst {
 
 void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<GUIControl>();
+  components.Add<ZoomHoldButton>();
   static_cast<void>(assets);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/ApplicationData.h"
+#include "globe/RotatingCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -88,10 +89,10 @@ void AbortDownload(GUIControl& gc) {
   gc.m_DownloadRunning = false;
 }
 
-// Leaves a tile scene for the globe view. Two steps join as their subsystems arrive: resetting
-// the tile view's overlays first (interface frame loop) and rebuilding the marker list once the
-// globe camera is active again (label preparation).
+// Leaves a tile scene for the globe view. One step joins as its subsystem arrives: rebuilding
+// the marker list once the globe camera is active again (label preparation).
 void TileSceneRemover(GUIControl& gc) {
+  gc.ResetOverlays();
   SetShown(gc, kTileSceneWidgets, false);
   ShowGlobeLevel(gc);
   SetShown(gc, KST_GC_NODE(DisplayDownload), false);
@@ -110,9 +111,8 @@ void TileSceneRemover(GUIControl& gc) {
 }
 
 // Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
-// join as their subsystems arrive: the overlay reset with the level sprite, unloading the content
-// bundle named by m_SceneName before the empty scene loads (bundle manager), and at the end giving
-// the camera back to the main menu's rotator (menu rotator, orbit camera).
+// join as their subsystems arrive: unloading the content bundle named by m_SceneName before the
+// empty scene loads (bundle manager).
 void LoadMenu(GUIControl& gc) {
   gc.GUICommand("TileSceneRemover");
   SetShown(gc, KST_GC_NODE(PanelMainMenu), true);
@@ -125,6 +125,7 @@ void LoadMenu(GUIControl& gc) {
   if (gc.DisasterMarkerObject) gc.DisasterMarkerObject->SetActive(false);
   if (gc.TileLoaderMarkerObject) gc.TileLoaderMarkerObject->SetActive(false);
   ShowGlobeLevel(gc);
+  gc.ResetOverlays();
   SetShown(gc, kMenusAndTutorial, false);
   gc.TutorialMode = false;
   ApplicationData* ado = RequiredState(gc);
@@ -134,6 +135,9 @@ void LoadMenu(GUIControl& gc) {
   if (ado) ShowGlobe(*ado, kGlobeNodesForMainMenu);
   SetShown(gc, KST_GC_NODE(UI_MainMenu), true);
   SetShown(gc, KST_GC_NODE(UI_InGameMenu), false);
+  // The main menu's rotator swings the globe camera again; the user's control of the orbit camera
+  // ends.
+  gc.SetMenuCameraRotation(true);
 }
 
 constexpr CommandEntry kViewTransitionCommands[] = {

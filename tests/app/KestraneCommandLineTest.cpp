@@ -102,8 +102,8 @@ TEST_F(KestraneExe, HeadlessRunWritesADumpOfTheMainScene) {
                             "position", "localEulerAngles", "components"})
       EXPECT_TRUE(n.contains(key)) << n["path"] << " lacks " << key;
   }
-  for (const char* wanted :
-       {"Root", "Root/ADO", "Root/MainRotationCamera", "Root/CanvasMainMenu/UI_AppVersionTitle"})
+  for (const char* wanted : {"Root", "Root/ADO", "Root/UI_CamRotator/MainRotationCamera",
+                             "Root/CanvasMainMenu/UI_AppVersionTitle"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), wanted), paths.end()) << wanted;
   // The persistent root comes first; the main scene loads without a single error.
   EXPECT_EQ(paths.front(), "Root");
@@ -130,19 +130,69 @@ TEST_F(KestraneExe, CommandsReachTheDispatcherAndTheirEventsTheAnalyticsFile) {
   EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
 
   std::vector<std::string> names;
+  int platformReports = 0;
   std::istringstream lines(ReadAll(dir / "data" / "analytics.jsonl"));
   for (std::string line; std::getline(lines, line);) {
     const auto event = nlohmann::json::parse(line);
-    EXPECT_TRUE(event["data"].is_null()) << line;
     EXPECT_TRUE(event["time"].is_string()) << line;
     // The interface frame loop reports the platform once per run; the rest are the commands'.
-    if (event["name"] != "Platform") names.push_back(event["name"]);
+    if (event["name"] == "Platform") {
+      ++platformReports;
+      EXPECT_EQ(event["data"], (nlohmann::json{{"PlatformName", "LinuxPlayer"}})) << line;
+      continue;
+    }
+    EXPECT_TRUE(event["data"].is_null()) << line;
+    names.push_back(event["name"]);
   }
+  EXPECT_EQ(platformReports, 1);
   EXPECT_EQ(names, (std::vector<std::string>{"SelectLanguage", "ShowCacheSettings"}));
 }
 
 // Pages go to the program that the build settings name, with the address as its one argument;
 // analytics can be switched off.
+// The node of the dump at `path` (null when absent) and one component's fields.
+const nlohmann::json* DumpNode(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& n : dump["nodes"])
+    if (n["path"] == path) return &n;
+  return nullptr;
+}
+nlohmann::json DumpFields(const nlohmann::json& node, const std::string& type) {
+  for (const auto& c : node["components"])
+    if (c["type"] == type) return c["fields"];
+  return nullptr;
+}
+
+TEST_F(KestraneExe, EnteringTheGlobeShowsTheTimeAndTurnsTheSun) {
+  const RunResult r = Run({"--headless", "--command", "EnterGlobe2K@5", "--frames", "120",
+                           "--data-dir", (dir / "data").string(), "--dump", "out.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json dump = Dump();
+  EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
+  const auto* ado = DumpNode(dump, "Root/ADO");
+  const auto* menu = DumpNode(dump, "Root/CanvasMainMenu");
+  const auto* view = DumpNode(dump, "Root/CanvasInGameMenu/UI_InGameMenu");
+  const auto* time = DumpNode(dump, "Root/CanvasInGameMenu/UI_InGameMenu/TimeDisplay");
+  const auto* sun = DumpNode(dump, "Root/Sun/Directional light");
+  ASSERT_TRUE(ado && menu && view && time && sun);
+  EXPECT_EQ(DumpFields(*ado, "ApplicationData")["m_SceneName"], "EnterGlobe2K");
+  EXPECT_FALSE((*menu)["activeSelf"]);
+  EXPECT_TRUE((*time)["activeInHierarchy"]);
+
+  // From frame 5 on the sun turns, 33 ms a frame: the first frame at the initial speed (10
+  // degrees per second backwards), the remaining 115 at the speed option's step 1 (1 degree per
+  // second forwards).
+  const nlohmann::json gc = DumpFields(*ado, "GUIControl");
+  const float degrees = gc["SunRotatonDegrees"];
+  EXPECT_NEAR(degrees, -10 * 0.033 + 115 * 0.033, 1e-3);
+  EXPECT_NEAR((*sun)["localEulerAngles"][1].get<float>(), degrees, 1e-3);
+  // Day 172 of the date option: the sun stands over the Tropic of Cancer.
+  EXPECT_NEAR((*sun)["localEulerAngles"][0].get<float>(), 23.5, 0.01);
+  EXPECT_NEAR(gc["SunEkliptikDegrees"].get<float>(), 23.5, 0.01);
+  // Greenwich time of the last frame's rotation (before its turn), shown in the time zone UTC.
+  EXPECT_EQ(gc["LondonTime"], "12:13");
+  EXPECT_EQ(DumpFields(*time, "Text")["text"], "June 22 12:13");
+}
+
 TEST_F(KestraneExe, PagesOpenThroughTheBrowserProgram) {
   const fs::path opener = dir / "opener";
   std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '"

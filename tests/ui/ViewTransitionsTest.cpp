@@ -102,7 +102,7 @@ class ViewTransitionsTest : public DispatcherScene {
     EXPECT_EQ(gc().Globe.get(), engine.Find("Root/GlobeBase/globe"));
     EXPECT_EQ(gc().GlobeGlow.get(), engine.Find("Root/GlobeBase/globe/Clouds"));
     EXPECT_EQ(gc().GlobeLights.get(), engine.Find("Root/GlobeBase/globe/Lights"));
-    EXPECT_EQ(gc().SunLight.get(), engine.Find("Root/Directional light"));
+    EXPECT_EQ(gc().SunLight.get(), engine.Find("Root/Sun/Directional light"));
   }
 
   // What the main menu shows, whatever view it came from.

@@ -1,0 +1,94 @@
+// Cost of the globe's per-frame sun step (four labels looked up, the sun turned, the time display
+// written) and of applying a texture library to the six working materials, over the real main
+// scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/AllTypes.h"
+#include "core/ApplicationData.h"
+#include "globe/MaterialLibrary.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Log.h"
+#include "platform/env/Environment.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scenefile/SceneFileLoader.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main scene after start-up (which loads the English texts), with the globe view shown.
+class GlobeScene {
+ public:
+  GlobeScene() : dir_(fs::temp_directory_path() / "kestrane-bench-globe") {
+    fs::create_directories(dir_);
+    Environment environment =
+        Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
+    environment.SetDataPath(dir_.string());
+    environment.SetPersistentDataPath(dir_.string());
+    // The language files the build makes; start-up loads them and selects English.
+    environment.SetStreamingAssetsPath(std::string(KST_BUILD_CONTENT_DIR) + "/StreamingAssets");
+    Environment::SetCurrent(environment);
+    BuildSettings::Global().Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
+    BuildSettings::Global().LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+    RegisterAllTypes();
+    Log::SetEcho(false);
+    SceneFileLoader::RegisterScene("main",
+                                   std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
+    engine_.LoadScene("main");
+    engine_.Step(0.033f);
+    ado = ApplicationData::GetADO();
+    gc = ado->GetComponent<GUIControl>();
+
+    gc->UI_MainMenu->SetActive(false);
+    gc->UI_InGameMenu->SetActive(true);
+  }
+  ~GlobeScene() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  ApplicationData* ado = nullptr;
+  GUIControl* gc = nullptr;
+
+ private:
+  fs::path dir_;
+  Engine engine_;
+};
+
+void BM_SunStep(benchmark::State& state) {
+  GlobeScene scene;
+  for (auto _ : state) {
+    scene.gc->SunStep();
+    benchmark::DoNotOptimize(scene.gc->SunRotatonDegrees);
+  }
+}
+BENCHMARK(BM_SunStep)->Unit(benchmark::kMicrosecond);
+
+// A 4K base library of six materials with three textures each, applied again and again.
+void BM_ApplyBaseLibrary(benchmark::State& state) {
+  GlobeScene scene;
+  Node* node = Node::Create("MatLibrary_4K");
+  auto* library = node->AddComponent<MaterialLibrary>();
+  for (int i = 0; i < 6; ++i) {
+    auto material = std::make_shared<Material>("Globe");
+    for (const char* property : {"_MainTex", "_SpecGlossMap", "_BumpMap"})
+      material->SetTexture(property, std::make_shared<Texture>(2, 2));
+    library->MaterialList.push_back(std::move(material));
+  }
+  for (auto _ : state) {
+    scene.ado->ApplyTextureChangeOnGlobe(node);
+    benchmark::DoNotOptimize(scene.ado->GlobeMat1->version());
+  }
+}
+BENCHMARK(BM_ApplyBaseLibrary)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kst

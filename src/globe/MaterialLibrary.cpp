@@ -1,0 +1,9 @@
+#include "globe/MaterialLibrary.h"
+
+namespace kst {
+
+void MaterialLibrary::Fields(FieldVisitor& v) {
+  Visit(v, "MaterialList", MaterialList);
+}
+
+}  // namespace kst
