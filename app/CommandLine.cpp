@@ -51,18 +51,20 @@ constexpr CommandLine::Option CommandLine::kOptions[] = {
     {"--set", true, &CommandLine::OnSet},
     {"--data-dir", true, &CommandLine::OnDataDir},
     {"--dump", true, &CommandLine::OnDump},
+    {"--screenshot", true, &CommandLine::OnScreenshot},
+    {"--size", true, &CommandLine::OnSize},
 };
 
 std::string CommandLine::Usage() {
   return "Usage:\n"
          "  kestrane [--headless] [--frames N] [--step-ms MS] [--command Name@FRAME]...\n"
          "           [--input ACTION@FRAMES]... [--set Key=Value]... [--data-dir DIR]\n"
-         "           [--dump FILE]\n"
+         "           [--dump FILE] [--screenshot FILE] [--size WxH]\n"
          "  kestrane --help | --version\n"
          "\n"
          "  --headless          run without a window\n"
-         "  --frames N          run N frames, then stop (headless; without it the run\n"
-         "                      ends with the last frame of the scripted commands and input)\n"
+         "  --frames N          run N frames, then stop (also closes the window); headless\n"
+         "                      without it the run ends with the last scripted frame\n"
          "  --step-ms MS        time of one frame in milliseconds (default 33)\n"
          "  --command Name@F    send the interface command Name at frame F (from 1)\n"
          "  --input ACTION@F    script input at frame F or over frames F-G, for example\n"
@@ -71,7 +73,11 @@ std::string CommandLine::Usage() {
          "                      (pixels from the bottom-left corner, y up)\n"
          "  --set Key=Value     override a setting of the build (content/build-settings.json)\n"
          "  --data-dir DIR      directory of the settings file, cache and captures\n"
-         "  --dump FILE         write the state dump (JSON) when the run ends\n";
+         "  --dump FILE         write the state dump (JSON) when the run ends\n"
+         "  --screenshot FILE   write the picture of the last frame as a PNG file\n"
+         "                      (headless: rendered off-screen, no display needed)\n"
+         "  --size WxH          size of the headless picture and of the window\n"
+         "                      (default 1280x720)\n";
 }
 
 const CommandLine::Option* CommandLine::FindOption(std::string_view name) {
@@ -128,11 +134,13 @@ long CommandLine::LastScriptedFrame() const {
   return last;
 }
 
-// Commands and events after the last frame would silently never happen.
+// Commands and events after the last frame would silently never happen. A window run without
+// --frames has no last frame.
 bool CommandLine::CheckFrames() {
   if (action != Action::Run) return true;
   if (headless && frames == 0 && LastScriptedFrame() == 0)
     return Fail("--headless needs --frames N (or a scripted command or input to run up to)");
+  if (!headless && frames == 0) return true;
   const long last = RunFrames();
   const std::string ends = ": the run ends after " + std::to_string(last) + " frames";
   for (const auto& c : commands)
@@ -207,6 +215,24 @@ bool CommandLine::OnDataDir(std::string_view value) {
 bool CommandLine::OnDump(std::string_view value) {
   if (value.empty()) return Fail("--dump needs a file name");
   dumpFile = std::string(value);
+  return true;
+}
+
+bool CommandLine::OnScreenshot(std::string_view value) {
+  if (value.empty()) return Fail("--screenshot needs a file name");
+  screenshotFile = std::string(value);
+  return true;
+}
+
+bool CommandLine::OnSize(std::string_view value) {
+  const size_t x = value.find('x');
+  int w = 0, h = 0;
+  if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), w) ||
+      !ParseNumber(value.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxSize || h > kMaxSize)
+    return Fail("--size \"" + std::string(value) +
+                "\": expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxSize));
+  width = w;
+  height = h;
   return true;
 }
 

@@ -11,6 +11,7 @@ namespace kst {
 // The command line of the program:
 //   kestrane [--headless] [--frames N] [--step-ms MS] [--command Name@frame]…
 //            [--input EVENT@frames]… [--set Key=Value]… [--data-dir DIR] [--dump FILE]
+//            [--screenshot FILE] [--size WxH]
 //   kestrane --help | --version
 // Parse checks everything (numbers, frame ranges, the syntax of input actions) and says what is
 // wrong, so that the program can stop with status 2 before it starts anything.
@@ -29,8 +30,9 @@ class CommandLine {
   const std::string& error() const { return error_; }
   static std::string Usage();
 
-  // Frames to run: --frames; headless without it, up to the last scripted frame; without
-  // --headless (until the window arrives) a few seconds' worth at the frame step.
+  // Frames to run headless: --frames; with --headless and without it, up to the last scripted
+  // frame; when the window can't open, a few seconds' worth at the frame step. A window run
+  // without --frames goes on until the window is closed.
   long RunFrames() const;
   // The last frame of a scripted command or input action (0 without any).
   long LastScriptedFrame() const;
@@ -47,6 +49,12 @@ class CommandLine {
   std::vector<std::string> settings;  // "Key=Value", in order
   std::string dataDir;
   std::string dumpFile;
+  // The picture of the last frame goes to this PNG file (empty: none).
+  std::string screenshotFile;
+  // The size of the headless frame and of the window when it opens; 0 × 0: not given.
+  int width = 0;
+  int height = 0;
+  static constexpr int kMaxSize = 8192;
 
  private:
   using Handler = bool (CommandLine::*)(std::string_view value);
@@ -67,6 +75,8 @@ class CommandLine {
   bool OnSet(std::string_view value);
   bool OnDataDir(std::string_view value);
   bool OnDump(std::string_view value);
+  bool OnScreenshot(std::string_view value);
+  bool OnSize(std::string_view value);
   bool CheckFrames();
   bool Fail(std::string message);
 

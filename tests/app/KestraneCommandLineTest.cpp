@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/render/Texture.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -38,10 +39,37 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
+// Width and height from a PNG file's header; 0 × 0 when it is no PNG.
+std::pair<int, int> PngSize(const fs::path& path) {
+  const std::string bytes = ReadAll(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&](size_t at) {
+    int v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+// Pictures in the tests are small: Mesa draws them without rasteriser threads and keeps no
+// shader cache, so it starts no threads that the leak checker of the sanitizer build would have
+// to stop at exit (it sometimes fails to).
+constexpr const char* kNoRasterThreads = "env LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true";
+// The same on a virtual X server, with nothing else of the session's display settings.
+constexpr const char* kUnderXvfb =
+    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true "
+    "xvfb-run -a";
+
+bool HaveProgram(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 class KestraneExe : public ::testing::Test {
  protected:
-  RunResult Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(KST_KESTRANE_EXE);
+  // `launcher` goes before the program (an environment change, xvfb-run).
+  RunResult Run(const std::vector<std::string>& args, const std::string& launcher = "") {
+    std::string cmd =
+        "cd " + Quote(dir.string()) + " && " + launcher + " " + Quote(KST_KESTRANE_EXE);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     const int raw = std::system(cmd.c_str());
@@ -182,15 +210,16 @@ TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
   const RunResult r =
       Run({"--headless", "--frames", "40", "--step-ms", "20", "--input",
            "drag:100,100:300,120@10-20", "--input", "key:W@5-15", "--input", "scroll:0.1@30",
-           "--input", "tap:640,360@40", "--set", "ContentBaseUrl=http://127.0.0.1:1/", "--data-dir",
+           "--input", "tap:100,100@40", "--set", "ContentBaseUrl=http://127.0.0.1:1/", "--data-dir",
            (dir / "data").string(), "--dump=out.json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json dump = Dump();
   EXPECT_EQ(dump["frame"], 40);
   EXPECT_NEAR(dump["time"].get<double>(), 0.8, 1e-5);
-  // The last frame's input snapshot: the tap is down at its point, the drag and key are over.
+  // The last frame's input snapshot: the tap (beside the menu's widgets, which would take it) is
+  // down at its point, the drag and key are over.
   const nlohmann::json& input = dump["app"]["input"];
-  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({640, 360})) << input.dump();
+  EXPECT_EQ(input["mousePosition"], nlohmann::json::array({100, 100})) << input.dump();
   EXPECT_EQ(input["mouseButtons"], nlohmann::json::array({true, false, false}));
   EXPECT_EQ(input["keysHeld"], nlohmann::json::array());
 }
@@ -267,11 +296,62 @@ TEST_F(KestraneExe, TheSettingsFileOfTheDataDirectoryReachesTheWidgets) {
     EXPECT_EQ(ComponentFields(dump, e.path, e.type)[e.field], e.value) << e.path << " " << e.field;
 }
 
-TEST_F(KestraneExe, WithoutHeadlessItRunsAFewSecondsAndSaysSo) {
-  const RunResult r = Run({});
+TEST_F(KestraneExe, WithoutADisplayItSaysSoAndRunsAFewSecondsHeadless) {
+  const RunResult r = Run({}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("no window yet"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("can't open a window (no display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("running headless"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("91 frames, 3.003 s"), std::string::npos) << r.out;
+}
+
+TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
+  const RunResult r = Run({"--headless", "--frames", "3", "--size", "320x180", "--screenshot",
+                           "shot.png", "--dump", "out.json"},
+                          kNoRasterThreads);
+  if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no EGL here: " << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(320, 180));
+  EXPECT_NE(r.out.find("screenshot written to shot.png"), std::string::npos) << r.out;
+  EXPECT_EQ(Dump()["frame"], 3);
+  // The screen the logic saw had that size too.
+  EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
+}
+
+TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
+  const RunResult r =
+      Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"},
+          kNoRasterThreads);
+  if (r.err.find("no off-screen OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Screenshot: can't write missing-dir/a.png"), std::string::npos) << r.err;
+}
+
+// The real window under a virtual X server: it opens, draws, closes when asked and leaves a
+// picture of itself.
+TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
+  if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  const RunResult r = Run({"--frames", "45", "--screenshot", "window.png", "--dump", "out.json"},
+                          std::string(kUnderXvfb) + " -s '-screen 0 1600x900x24'");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frames drawn"), std::string::npos) << r.out;
+  EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(1280, 720));
+  EXPECT_EQ(Dump()["frame"], 45);
+  // The picture shows the interface over the clear colour: a good part of it differs from the
+  // colour of the top left corner.
+  const std::string png = ReadAll(dir / "window.png");
+  Texture picture;
+  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  const Vec4 corner = picture.GetPixel(0, 719);
+  int drawn = 0;
+  for (int y = 0; y < 720; y += 4)
+    for (int x = 0; x < 1280; x += 4) drawn += glm::length(picture.GetPixel(x, y) - corner) > 0.05f;
+  EXPECT_GT(drawn, 1280 * 720 / 16 / 20) << "hardly anything but the clear colour";
+  // Escape with no answer from the application ends the program at once.
+  const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"}, kUnderXvfb);
+  ASSERT_EQ(esc.status, 0) << esc.out << esc.err;
+  EXPECT_EQ(Dump("esc.json")["frame"], 5);
 }
 
 TEST_F(KestraneExe, HelpAndVersion) {
@@ -336,6 +416,11 @@ const BadArgs kBadArgs[] = {
     {{"--headless", "--frames", "3", "--set", "NoValue"}, "--set \"NoValue\": expected Key=Value"},
     {{"--headless", "--frames", "3", "--data-dir", ""}, "--data-dir needs a directory"},
     {{"--headless=yes"}, "--headless takes no value"},
+    {{"--headless", "--frames", "1", "--size", "640"}, "--size \"640\": expected WIDTHxHEIGHT"},
+    {{"--headless", "--frames", "1", "--size", "0x10"}, "--size \"0x10\""},
+    {{"--headless", "--frames", "1", "--size", "9000x10"}, "each from 1 to 8192"},
+    {{"--headless", "--frames", "1", "--size", "10x-1"}, "--size \"10x-1\""},
+    {{"--headless", "--frames", "1", "--screenshot", ""}, "--screenshot needs a file name"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestraneBadArguments, ::testing::ValuesIn(kBadArgs));

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/EngineMath.h"
+#include "platform/math/Rect.h"
+
+namespace kst {
+
+class Camera;
+class Canvas;
+class Component;
+class Dropdown;
+class Graphic;
+class Image;
+class InputField;
+class LODGroup;
+class Light;
+class Mesh;
+class MeshRenderer;
+class Node;
+class Shadow;
+class Text;
+
+// Everything one frame draws, gathered in one walk over the active nodes of every scene, with
+// world matrices worked out on the way down. Signature() hashes all of it that shows: placements,
+// mesh, material and texture versions, camera and light settings, widget contents and states,
+// the sky and the screen size. Two frames with the same signature look the same, which is how the
+// renderer skips drawing while nothing changes.
+class FrameSnapshot {
+ public:
+  struct MeshItem {
+    MeshRenderer* renderer;
+    std::shared_ptr<const Mesh> mesh;
+    Mat4 model;
+    int layer;
+  };
+  struct GraphicItem {
+    Graphic* graphic;
+    Text* text;  // one of text and image is set
+    Image* image;
+    Shadow* shadow;  // enabled drop shadow, or null
+    Mat4 world;
+    Rect rect;
+    bool caret;  // the text of a focused input field
+  };
+  struct DropdownItem {
+    Dropdown* dropdown;
+    Mat4 world;
+    Rect rect;
+  };
+  // A root canvas with its graphics in drawing order (hierarchy order, nested canvases included).
+  struct CanvasItem {
+    Canvas* canvas;
+    Mat4 world;
+    int layer;
+    std::vector<GraphicItem> graphics;
+    std::vector<DropdownItem> openDropdowns;
+  };
+  struct LightItem {
+    Light* light;
+    Vec3 forward;
+  };
+
+  void Collect(int screenWidth, int screenHeight);
+  uint64_t Signature() const;
+
+  std::vector<MeshItem> meshes;
+  std::vector<LightItem> lights;
+  std::vector<Camera*> cameras;  // drawing order
+  std::vector<CanvasItem> canvases;
+  std::vector<LODGroup*> lodGroups;
+  std::vector<Camera*> postProcessed;  // cameras whose post-processing switch is on
+  int screenWidth = 0;
+  int screenHeight = 0;
+
+ private:
+  struct Walk;
+};
+
+}  // namespace kst

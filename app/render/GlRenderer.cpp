@@ -1,0 +1,423 @@
+#include "app/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/FontLibrary.h"
+#include "app/render/MeshCache.h"
+#include "app/render/OffscreenTarget.h"
+#include "app/render/PostProcess.h"
+#include "app/render/ShaderLibrary.h"
+#include "app/render/ShaderSources.h"
+#include "app/render/SkyRenderer.h"
+#include "app/render/TextureCache.h"
+#include "app/render/UiRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LODGroup.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Canvas.h"
+
+namespace kst {
+namespace {
+
+// Meshes, textures and layouts not drawn in this many drawn frames are freed.
+constexpr long kIdleFrames = 300;
+constexpr long kSweepEvery = 60;
+
+Vec4 FromArray(const std::array<float, 4>& a) {
+  return {a[0], a[1], a[2], a[3]};
+}
+
+// The camera's projection for a target of this aspect (the camera's own matrix assumes the
+// screen or its own target).
+Mat4 Projection(const Camera& c, float aspect) {
+  if (c.orthographic) {
+    const float h = c.orthographicSize, w = h * aspect;
+    return glm::orthoLH_NO(-w, w, -h, h, c.nearClipPlane, c.farClipPlane);
+  }
+  return glm::perspectiveLH_NO(c.fieldOfView * kDeg2Rad, aspect, c.nearClipPlane, c.farClipPlane);
+}
+
+struct BlendState {
+  bool blend;
+  GLenum source;
+  GLenum destination;
+};
+// Indexed by BlendMode.
+constexpr BlendState kBlendStates[] = {
+    {false, GL_ONE, GL_ZERO},
+    {true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {true, GL_ONE, GL_ONE},
+};
+
+bool IsOverlay(const Canvas& c) {
+  return c.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
+         (c.renderMode == Canvas::RenderMode::ScreenSpaceCamera && !c.worldCamera);
+}
+
+}  // namespace
+
+struct GlRenderer::DrawItem {
+  const FrameSnapshot::MeshItem* mesh;
+  const MeshCache::GpuMesh* gpu;
+  int subMesh;
+  const Material* material;
+  ShaderLibrary::Entry shader;
+  float distance;
+};
+
+GlRenderer::GlRenderer(const std::string& fontDirectory)
+    : shaders_(std::make_unique<ShaderLibrary>()),
+      meshes_(std::make_unique<MeshCache>()),
+      textures_(std::make_unique<TextureCache>()),
+      fonts_(std::make_unique<FontLibrary>(fontDirectory)),
+      ui_(std::make_unique<UiRenderer>(*shaders_, *textures_, *fonts_)),
+      post_(std::make_unique<PostProcess>(*shaders_)),
+      sky_(std::make_unique<SkyRenderer>(*shaders_, *textures_)) {
+  // The values shaders read for attributes a mesh lacks (context state, not per vertex array).
+  glVertexAttrib3f(1, 0, 0, -1);
+  glVertexAttrib4f(2, 1, 0, 0, 1);
+  glVertexAttrib2f(3, 0, 0);
+  glVertexAttrib2f(4, 0, 0);
+  glVertexAttrib4f(5, 1, 1, 1, 1);
+  RenderBackend::SetCurrent(this);
+}
+
+GlRenderer::~GlRenderer() {
+  if (RenderBackend::Current() == this) RenderBackend::SetCurrent(nullptr);
+}
+
+int GlRenderer::frameWidth() const {
+  return frame_ ? frame_->width() : 0;
+}
+int GlRenderer::frameHeight() const {
+  return frame_ ? frame_->height() : 0;
+}
+size_t GlRenderer::residentTextureBytes() const {
+  return textures_->residentBytes();
+}
+
+void GlRenderer::EnsureFrame(int width, int height) {
+  if (!frame_ || frame_->width() != width || frame_->height() != height)
+    frame_ = std::make_unique<OffscreenTarget>(width, height, true);
+}
+
+bool GlRenderer::DrawFrame(bool force) {
+  snapshot_.Collect(Screen::width(), Screen::height());
+  const uint64_t signature = snapshot_.Signature();
+  const int generation = ui_->text().atlas().generation();
+  if (!force && drawnOnce_ && signature == lastSignature_ && generation == lastAtlasGeneration_) {
+    ++stats_.framesSkipped;
+    return false;
+  }
+  // Drawn frames are the clock of the caches: a still picture keeps what it shows.
+  ++frameNumber_;
+  EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
+  stats_.drawCalls = 0;
+  frame_->Bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : snapshot_.cameras) {
+    if (camera->targetTexture) {
+      RenderIntoTarget(*camera, *camera->targetTexture);
+    } else {
+      DrawCamera(*camera, *frame_);
+    }
+  }
+  DrawOverlays(*frame_);
+  // The screen is opaque whatever alpha the clear colours and blending left.
+  frame_->Bind();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  lastSignature_ = signature;
+  // A full atlas that started over during this frame leaves glyphs to place again next frame.
+  lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;
+  drawnOnce_ = true;
+  ++stats_.framesDrawn;
+  if (frameNumber_ % kSweepEvery == 0) Sweep();
+  return true;
+}
+
+void GlRenderer::Sweep() {
+  meshes_->Sweep(frameNumber_, kIdleFrames);
+  textures_->Sweep(frameNumber_, kIdleFrames);
+  ui_->text().Sweep(frameNumber_, kIdleFrames);
+  // Targets whose asset is gone or released give their buffers back.
+  std::erase_if(targets_, [](const PooledTarget& p) {
+    const auto t = p.target.lock();
+    return !t || !t->IsCreated();
+  });
+}
+
+void GlRenderer::Present(int width, int height) {
+  if (!frame_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, width, height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> GlRenderer::ReadFrame() const {
+  return frame_ ? frame_->ReadPixels() : std::vector<uint8_t>{};
+}
+
+bool GlRenderer::ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
+  // The picture of the frame as it stands now (drawn first if anything changed).
+  DrawFrame();
+  if (!frame_ || width <= 0 || height <= 0) return false;
+  rgba = frame_->ReadPixels(x, y, width, height);
+  return true;
+}
+
+void GlRenderer::Render(Camera& camera, RenderTarget* target) {
+  snapshot_.Collect(Screen::width(), Screen::height());
+  if (target) {
+    RenderIntoTarget(camera, *target);
+    return;
+  }
+  EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
+  DrawCamera(camera, *frame_);
+  // The frame picture no longer matches any signature.
+  drawnOnce_ = false;
+}
+
+void GlRenderer::RenderIntoTarget(Camera& camera, RenderTarget& target) {
+  PooledTarget* pooled = nullptr;
+  for (PooledTarget& p : targets_)
+    if (p.target.lock().get() == &target) pooled = &p;
+  if (!pooled) {
+    targets_.push_back({});
+    pooled = &targets_.back();
+    // Only a camera's own target can be kept track of; others are drawn and let go.
+    if (camera.targetTexture.get() == &target) pooled->target = camera.targetTexture;
+  }
+  if (!pooled->offscreen || pooled->offscreen->width() != target.width() ||
+      pooled->offscreen->height() != target.height())
+    pooled->offscreen =
+        std::make_unique<OffscreenTarget>(target.width(), target.height(), target.depthBits() > 0);
+  DrawCamera(camera, *pooled->offscreen);
+  target.SetPixels(pooled->offscreen->ReadPixels());
+  if (pooled->target.expired()) targets_.erase(targets_.begin() + (pooled - targets_.data()));
+}
+
+void GlRenderer::DrawCamera(Camera& camera, const OffscreenTarget& destination) {
+  const bool post = std::find(snapshot_.postProcessed.begin(), snapshot_.postProcessed.end(),
+                              &camera) != snapshot_.postProcessed.end();
+  if (!post) {
+    DrawScene(camera, destination);
+    return;
+  }
+  // The camera draws over what lies in the destination already; the grade then covers it all.
+  if (!postScratch_ || postScratch_->width() != destination.width() ||
+      postScratch_->height() != destination.height())
+    postScratch_ =
+        std::make_unique<OffscreenTarget>(destination.width(), destination.height(), true);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, destination.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postScratch_->framebuffer());
+  const GLbitfield buffers =
+      GL_COLOR_BUFFER_BIT | (destination.hasDepth() ? GL_DEPTH_BUFFER_BIT : 0);
+  glBlitFramebuffer(0, 0, destination.width(), destination.height(), 0, 0, destination.width(),
+                    destination.height(), buffers, GL_NEAREST);
+  DrawScene(camera, *postScratch_);
+  post_->Apply(*postScratch_, destination);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
+  target.Bind();
+  const Vec4& bg = camera.backgroundColor;
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+    case Camera::ClearFlags::SolidColor:
+      glClearColor(bg.x, bg.y, bg.z, bg.w);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Nothing:
+      break;
+  }
+  const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+  const Mat4 projection = Projection(camera, aspect);
+  const Mat4 view = camera.worldToCameraMatrix();
+  const Mat4 viewProj = projection * view;
+  const Vec3 eye = camera.node()->position();
+
+  // The sun: the first directional light that shines.
+  lightColor_ = Vec3(0);
+  for (const FrameSnapshot::LightItem& l : snapshot_.lights)
+    if (l.light->type == Light::Type::Directional && l.light->intensity > 0) {
+      lightDir_ = -l.forward;
+      lightColor_ = Vec3(l.light->color) * l.light->intensity;
+      break;
+    }
+  ambient_ = Vec3(RenderSettings::ambientLight()) * RenderSettings::ambientIntensity();
+
+  // Renderers of level-of-detail groups are drawn only at their group's current level.
+  std::unordered_set<const MeshRenderer*> hidden;
+  for (const LODGroup* group : snapshot_.lodGroups) {
+    const int level = group->CurrentLevel(camera);
+    const std::vector<LOD> lods = group->GetLODs();
+    for (size_t i = 0; i < lods.size(); ++i)
+      if (static_cast<int>(i) != level)
+        for (const auto& r : lods[i].renderers) hidden.insert(r.get());
+    if (level >= 0)
+      for (const auto& r : lods[static_cast<size_t>(level)].renderers) hidden.erase(r.get());
+  }
+
+  std::vector<DrawItem> opaque, transparent;
+  for (const FrameSnapshot::MeshItem& m : snapshot_.meshes) {
+    if (!camera.DrawsLayer(m.layer) || hidden.count(m.renderer)) continue;
+    const auto& materials = m.renderer->sharedMaterials();
+    const MeshCache::GpuMesh& gpu = meshes_->Get(m.mesh, frameNumber_);
+    const size_t slots = std::min(materials.size(), gpu.subMeshes.size());
+    const float distance = glm::length(Vec3(m.model[3]) - eye);
+    for (size_t s = 0; s < slots; ++s) {
+      if (!materials[s] || gpu.subMeshes[s].count == 0) continue;
+      const ShaderLibrary::Entry shader = shaders_->ForMaterial(materials[s]->shader());
+      DrawItem item{&m, &gpu, static_cast<int>(s), materials[s].get(), shader, distance};
+      (shader.definition->queue == RenderQueue::Opaque ? opaque : transparent).push_back(item);
+    }
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (const DrawItem& item : opaque) DrawItemNow(item, viewProj, eye);
+  // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
+  // A sky whose picture is missing leaves the background colour.
+  const auto sky = RenderSettings::skybox();
+  const auto panorama = sky ? sky->mainTexture() : nullptr;
+  if (camera.clearFlags == Camera::ClearFlags::Skybox && panorama && panorama->width() > 0) {
+    sky_->Draw(*sky, camera.node()->rotation(), projection, frameNumber_);
+    ++stats_.drawCalls;
+  }
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  for (const DrawItem& item : transparent) DrawItemNow(item, viewProj, eye);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  DrawCanvases(camera, viewProj, target.height());
+}
+
+void GlRenderer::SetLighting(const ShaderProgram& program) const {
+  program.Set("u_lightDir", lightDir_);
+  program.Set("u_lightColor", lightColor_);
+  program.Set("u_ambient", ambient_);
+}
+
+void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye) {
+  const ShaderDefinition& d = *item.shader.definition;
+  const ShaderProgram& program = *item.shader.program;
+  program.Use();
+  const Mat4& model = item.mesh->model;
+  const glm::mat3 linear(model);
+  const float determinant = glm::determinant(linear);
+  program.Set("u_model", model);
+  program.Set("u_viewProj", viewProj);
+  program.Set("u_normalMatrix", glm::transpose(glm::inverse(linear)));
+  program.Set("u_tangentSign", determinant < 0 ? -1.0f : 1.0f);
+  program.Set("u_cameraPos", eye);
+  SetLighting(program);
+  int unit = 0;
+  for (const ShaderProperty& p : d.properties) {
+    switch (p.kind) {
+      case PropertyKind::Texture: {
+        const auto texture = item.material->GetTexture(p.name);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture ? textures_->Get(texture, frameNumber_)
+                                             : textures_->Solid(p.fallback));
+        program.Set(p.name, unit++);
+        if (!p.presentUniform.empty()) program.Set(p.presentUniform, texture ? 1.0f : 0.0f);
+        break;
+      }
+      case PropertyKind::Float:
+        program.Set(p.name, item.material->HasProperty(p.name) ? item.material->GetFloat(p.name)
+                                                               : p.fallback[0]);
+        break;
+      case PropertyKind::Color:
+        program.Set(p.name, item.material->HasProperty(p.name) ? item.material->GetColor(p.name)
+                                                               : FromArray(p.fallback));
+        break;
+    }
+  }
+  const BlendState& blend = kBlendStates[static_cast<int>(d.blend)];
+  if (blend.blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(blend.source, blend.destination);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glDepthMask(d.queue == RenderQueue::Opaque ? GL_TRUE : GL_FALSE);
+  if (d.twoSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces wind clockwise on screen; a mirroring placement turns them round.
+    glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
+  }
+  const MeshCache::Range& range = item.gpu->subMeshes[static_cast<size_t>(item.subMesh)];
+  glBindVertexArray(item.gpu->vertexArray);
+  glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4));
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight) {
+  const Vec3 eye = camera.node()->position();
+  const Vec3 forward = camera.node()->forward();
+  const float height = static_cast<float>(targetHeight);
+  const float fovScale = 2.0f * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
+  const UiRenderer::PixelScale scale = [&](const Vec3& p) {
+    if (camera.orthographic) return height / (2.0f * camera.orthographicSize);
+    const float depth = std::max(glm::dot(p - eye, forward), camera.nearClipPlane);
+    return height / (depth * fovScale);
+  };
+  std::vector<const FrameSnapshot::CanvasItem*> seen;
+  for (const FrameSnapshot::CanvasItem& c : snapshot_.canvases) {
+    const Canvas& canvas = *c.canvas;
+    if (IsOverlay(canvas) || !camera.DrawsLayer(c.layer)) continue;
+    if (canvas.renderMode == Canvas::RenderMode::ScreenSpaceCamera &&
+        canvas.worldCamera.get() != &camera)
+      continue;
+    seen.push_back(&c);
+  }
+  if (seen.empty()) return;
+  ui_->DrawCanvases(seen, viewProj, scale, true, frameNumber_);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawOverlays(const OffscreenTarget& target) {
+  target.Bind();
+  // Overlay canvases live in screen pixels.
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.width()), 0.0f,
+                                 static_cast<float>(target.height()), -100000.0f, 100000.0f);
+  const UiRenderer::PixelScale one = [](const Vec3&) { return 1.0f; };
+  std::vector<const FrameSnapshot::CanvasItem*> overlays;
+  for (const FrameSnapshot::CanvasItem& c : snapshot_.canvases)
+    if (IsOverlay(*c.canvas)) overlays.push_back(&c);
+  if (overlays.empty()) return;
+  ui_->DrawCanvases(overlays, pixels, one, false, frameNumber_);
+  ++stats_.drawCalls;
+}
+
+}  // namespace kst

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/FrameSnapshot.h"
+#include "platform/render/RenderBackend.h"
+
+namespace kst {
+
+class FontLibrary;
+class MeshCache;
+class OffscreenTarget;
+class PostProcess;
+class ShaderLibrary;
+class ShaderProgram;
+class SkyRenderer;
+class TextureCache;
+class UiRenderer;
+struct ShaderDefinition;
+
+// Draws the scene graph with OpenGL 3.3 core: every active camera in depth order (perspective or
+// orthographic, clip planes, clear flags, culling mask, level-of-detail choice, its post-
+// processing switch, its off-screen target), meshes with their materials' shaders lit by the
+// sun (the first directional light) and the ambient light, the sky, world-space and camera
+// canvases with each camera, and overlay canvases on top.
+//
+// Frames are drawn into the frame picture, an off-screen target of the screen's size, which the
+// window shows (Present) and screenshots read. DrawFrame draws only when the frame's signature
+// differs from the last drawn one, so a still scene costs a walk over the scene graph and nothing
+// on the graphics side.
+//
+// Needs a current OpenGL 3.3 core context for its whole life; it is the engine's render backend
+// from construction to destruction.
+class GlRenderer final : public RenderBackend {
+ public:
+  struct Stats {
+    long framesDrawn = 0;
+    long framesSkipped = 0;
+    long drawCalls = 0;  // in the last drawn frame
+  };
+
+  explicit GlRenderer(const std::string& fontDirectory = KST_FONT_DIR);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Draws the frame at the screen size (Screen::width/height) when anything visible changed
+  // since the last drawn frame, or anyway with `force`. True when it drew.
+  bool DrawFrame(bool force = false);
+  // Copies the frame picture to the default framebuffer (the window), scaled to its size.
+  void Present(int width, int height);
+  // The frame picture as RGBA rows, bottom row first (empty before the first frame).
+  std::vector<uint8_t> ReadFrame() const;
+  int frameWidth() const;
+  int frameHeight() const;
+  const Stats& stats() const { return stats_; }
+  size_t residentTextureBytes() const;
+
+  void Render(Camera& camera, RenderTarget* target) override;
+  bool ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+
+ private:
+  struct DrawItem;
+  void EnsureFrame(int width, int height);
+  void DrawCamera(Camera& camera, const OffscreenTarget& destination);
+  void DrawScene(Camera& camera, const OffscreenTarget& target);
+  void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye);
+  void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
+  void DrawOverlays(const OffscreenTarget& target);
+  void RenderIntoTarget(Camera& camera, RenderTarget& target);
+  void SetLighting(const ShaderProgram& program) const;
+  void Sweep();
+
+  std::unique_ptr<ShaderLibrary> shaders_;
+  std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<PostProcess> post_;
+  std::unique_ptr<SkyRenderer> sky_;
+  std::unique_ptr<OffscreenTarget> frame_;
+  std::unique_ptr<OffscreenTarget> postScratch_;
+  struct PooledTarget {
+    std::weak_ptr<RenderTarget> target;
+    std::unique_ptr<OffscreenTarget> offscreen;
+  };
+  std::vector<PooledTarget> targets_;
+  FrameSnapshot snapshot_;
+  uint64_t lastSignature_ = 0;
+  bool drawnOnce_ = false;
+  int lastAtlasGeneration_ = 0;
+  long frameNumber_ = 0;
+  // The sun and ambient light of the camera being drawn.
+  Vec3 lightDir_{0, 1, 0};
+  Vec3 lightColor_{0};
+  Vec3 ambient_{0};
+  Stats stats_;
+};
+
+}  // namespace kst

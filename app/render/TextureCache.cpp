@@ -1,0 +1,110 @@
+#include "app/render/TextureCache.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "platform/render/Texture.h"
+
+namespace kst {
+namespace {
+
+struct Filter {
+  GLint min;
+  GLint minWithMipmaps;
+  GLint mag;
+};
+// Indexed by Texture::FilterMode.
+constexpr Filter kFilters[] = {
+    {GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+    {GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+    {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+};
+// Indexed by Texture::WrapMode.
+constexpr GLint kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE};
+
+size_t PixelBytes(int w, int h) {
+  return static_cast<size_t>(w) * h * 4;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (auto& [key, gpu] : textures_) Free(gpu);
+  for (auto& [key, id] : solids_) glDeleteTextures(1, &id);
+}
+
+unsigned TextureCache::Get(const std::shared_ptr<const Texture>& texture, long frame) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return Solid({1, 1, 1, 1});
+  GpuTexture& gpu = textures_[texture.get()];
+  if (gpu.source.lock() != texture || gpu.id == 0 || gpu.version != texture->version()) {
+    Upload(gpu, *texture);
+    gpu.source = texture;
+    gpu.version = texture->version();
+  }
+  gpu.lastUsed = frame;
+  return gpu.id;
+}
+
+void TextureCache::Upload(GpuTexture& gpu, const Texture& texture) {
+  ++uploads_;
+  const std::vector<uint8_t>& pixels = texture.pixels();  // decodes an encoded picture
+  const int w = texture.width(), h = texture.height();
+  if (gpu.id == 0) glGenTextures(1, &gpu.id);
+  glBindTexture(GL_TEXTURE_2D, gpu.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const void* data = pixels.size() == PixelBytes(w, h) ? pixels.data() : nullptr;
+  if (gpu.width == w && gpu.height == h) {
+    if (data) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  } else {
+    residentBytes_ -= PixelBytes(gpu.width, gpu.height);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    gpu.width = w;
+    gpu.height = h;
+    residentBytes_ += PixelBytes(w, h);
+  }
+  const Filter& f = kFilters[static_cast<int>(texture.filterMode)];
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? f.minWithMipmaps : f.min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f.mag);
+  const GLint wrap = kWraps[static_cast<int>(texture.wrapMode)];
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void TextureCache::Free(GpuTexture& gpu) {
+  if (gpu.id == 0) return;
+  glDeleteTextures(1, &gpu.id);
+  residentBytes_ -= PixelBytes(gpu.width, gpu.height);
+  gpu.id = 0;
+}
+
+unsigned TextureCache::Solid(const std::array<float, 4>& rgba) {
+  std::array<unsigned char, 4> key{};
+  for (size_t i = 0; i < 4; ++i)
+    key[i] = static_cast<unsigned char>(std::lround(std::fmin(std::fmax(rgba[i], 0.f), 1.f) * 255));
+  auto it = solids_.find(key);
+  if (it != solids_.end()) return it->second;
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, key.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  solids_.emplace(key, id);
+  return id;
+}
+
+void TextureCache::Sweep(long frame, long idleFrames) {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired() || frame - it->second.lastUsed > idleFrames) {
+      Free(it->second);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace kst

@@ -1,0 +1,246 @@
+// Rendering tests: real pictures drawn by Mesa through EGL, checked pixel by pixel.
+#include "app/render/GlRenderer.h"
+
+#include "RenderingFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LODGroup.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Node.h"
+
+namespace kst {
+namespace {
+
+class RenderingTest : public test::RenderingFixture {
+ protected:
+  // A globe of radius 2 at the origin: a blue day side and, just above it, yellow city lights.
+  void MakeGlobe() {
+    auto surface = std::make_shared<Material>("GlobeSurface");
+    surface->SetMainTexture(Solid(8, 4, {0.1f, 0.3f, 0.9f, 1}));
+    surface->SetFloat("_Glossiness", 0.2f);
+    surface->SetColor("_MainColor", {1, 1, 1, 1});
+    Node* globe = MakeMeshNode("globe", Sphere(2), surface);
+    auto lights = std::make_shared<Material>("GlobeLights");
+    lights->SetMainTexture(Solid(8, 4, {1.0f, 0.8f, 0.2f, 1}));
+    MakeMeshNode("Lights", Sphere(2.02f), lights, globe);
+  }
+};
+
+TEST_F(RenderingTest, LitSphereInTheMiddleOfADarkSky) {
+  MakeCamera({0, 0, -10});
+  MakeSun({0, 0, 0});  // shining along +z, onto the side the camera sees
+  auto material = std::make_shared<Material>("Standard");
+  material->SetMainTexture(Solid(4, 4, {0.2f, 0.6f, 1.0f, 1}));
+  MakeMeshNode("globe", Sphere(2), material);
+  const auto pixels = Draw();
+  const Vec4 centre = Disc(pixels);
+  EXPECT_GT(centre.z, 0.5f);
+  EXPECT_GT(centre.z, centre.x);
+  for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 10, 0}, {0, kHeight - 10}})
+    EXPECT_LT(Mean(pixels, x, y, 10, 10).z, 0.02f) << x << "," << y;
+}
+
+TEST_F(RenderingTest, SunOverTheFarSideDarkensTheGlobeAndLightsItsCities) {
+  MakeCamera({0, 0, -10});
+  Node* sun = MakeSun({0, 0, 0});
+  MakeGlobe();
+  const Vec4 day = Disc(Draw());
+  sun->SetEulerAngles({0, 180, 0});
+  const Vec4 night = Disc(Draw());
+  // Day: the blue surface, no city lights (red stays low). Night: dark surface, yellow lights.
+  EXPECT_GT(day.z, 0.5f);
+  EXPECT_LT(day.x, 0.25f);
+  EXPECT_LT(night.z, day.z * 0.5f);
+  EXPECT_GT(night.x, 0.6f);
+  EXPECT_GT(night.x, day.x + 0.4f);
+}
+
+TEST_F(RenderingTest, CullingMaskLeavesOutLayersAndOrthographicCamerasSeeUnshrunk) {
+  Node* cam = MakeCamera({0, 0, -10});
+  MakeSun({0, 0, 0});
+  auto material = std::make_shared<Material>("Unlit");
+  material->SetColor("_Color", {1, 0, 0, 1});
+  Node* ball = MakeMeshNode("ball", Sphere(1), material);
+  ball->SetLayer(5);
+  EXPECT_GT(Disc(Draw()).x, 0.9f);
+  cam->GetComponent<Camera>()->cullingMask = ~(1 << 5);
+  EXPECT_LT(Disc(Draw()).x, 0.05f);
+
+  // Orthographic, half height 2: the unit ball spans a quarter of the view's height either way.
+  auto* c = cam->GetComponent<Camera>();
+  c->cullingMask = -1;
+  c->orthographic = true;
+  c->orthographicSize = 2;
+  const auto pixels = Draw();
+  const int y = kHeight / 2;
+  EXPECT_GT(PixelAt(pixels, kWidth / 2, y + kHeight / 4 - 3).x, 0.9f);
+  EXPECT_LT(PixelAt(pixels, kWidth / 2, y + kHeight / 4 + 3).x, 0.05f);
+}
+
+TEST_F(RenderingTest, CamerasDrawInDepthOrderAndIntoTargetsThatReadBack) {
+  Node* back = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  back->GetComponent<Camera>()->depth = 0;
+  Node* front = MakeCamera({0, 0, -10}, {1, 0, 0, 1});
+  auto* frontCamera = front->GetComponent<Camera>();
+  frontCamera->depth = 1;
+  frontCamera->clearFlags = Camera::ClearFlags::Depth;  // draws over the first camera's picture
+  auto green = std::make_shared<Material>("Unlit");
+  green->SetColor("_Color", {0, 1, 0, 1});
+  MakeMeshNode("ball", Sphere(1), green);
+  frontCamera->cullingMask = 0;  // sees nothing of its own
+  auto pixels = Draw();
+  EXPECT_GT(PixelAt(pixels, 2, 2).z, 0.9f);  // the first camera's clear colour stays
+  EXPECT_GT(Disc(pixels).y, 0.9f);
+
+  // Into an off-screen target of another size; its pixels come back, and ReadPixels copies them.
+  auto target = std::make_shared<RenderTarget>(64, 32);
+  back->GetComponent<Camera>()->targetTexture = target;
+  back->GetComponent<Camera>()->Render();
+  ASSERT_EQ(target->pixels().size(), 64u * 32 * 4);
+  auto at = [&](int x, int y) {
+    return target->pixels()[(static_cast<size_t>(y) * 64 + x) * 4 + 1];
+  };
+  EXPECT_GT(at(32, 16), 230);  // the green ball in the middle
+  EXPECT_LT(at(1, 1), 20);
+  RenderTarget::SetActive(target);
+  Texture copy(64, 32);
+  ASSERT_TRUE(copy.ReadPixels(0, 0, 64, 32, 0, 0));
+  RenderTarget::SetActive(nullptr);
+  EXPECT_GT(copy.GetPixel(32, 16).y, 0.9f);
+}
+
+TEST_F(RenderingTest, LevelOfDetailFollowsScreenHeightAndTheGlobalBias) {
+  Node* cam = MakeCamera({0, 0, -10});
+  auto red = std::make_shared<Material>("Unlit");
+  red->SetColor("_Color", {1, 0, 0, 1});
+  auto blue = std::make_shared<Material>("Unlit");
+  blue->SetColor("_Color", {0, 0, 1, 1});
+  Node* group = Node::Create("group");
+  Node* fine = MakeMeshNode("fine", Sphere(1), red, group);
+  Node* coarse = MakeMeshNode("coarse", Sphere(1, 6, 12), blue, group);
+  auto* lod = group->AddComponent<LODGroup>();
+  lod->SetLODs({{0.2f, {fine->GetComponent<MeshRenderer>()}},
+                {0.05f, {coarse->GetComponent<MeshRenderer>()}}});
+  // Size 2 at distance 10 with 40° of view: about 0.27 of the height, the fine level.
+  Vec4 c = Disc(Draw());
+  EXPECT_GT(c.x, 0.9f);
+  EXPECT_LT(c.z, 0.1f);
+  cam->SetPosition({0, 0, -20});  // about 0.14: the coarse level
+  c = Mean(Draw(), kWidth / 2 - 3, kHeight / 2 - 3, 6, 6);
+  EXPECT_GT(c.z, 0.9f);
+  QualitySettings::SetLodBias(2);  // the fine level again
+  c = Mean(Draw(), kWidth / 2 - 3, kHeight / 2 - 3, 6, 6);
+  EXPECT_GT(c.x, 0.9f);
+  QualitySettings::SetLodBias(0.05f);  // below the last level: culled
+  c = Mean(Draw(), kWidth / 2 - 3, kHeight / 2 - 3, 6, 6);
+  EXPECT_LT(c.x + c.z, 0.05f);
+}
+
+TEST_F(RenderingTest, SkyboxTurnsWithItsRotation) {
+  Node* cam = MakeCamera({0, 0, 0});
+  cam->GetComponent<Camera>()->clearFlags = Camera::ClearFlags::Skybox;
+  cam->SetEulerAngles({0, 0, 0});
+  // A panorama whose left half is red and right half blue: straight ahead (+z) lies at u = 0.25,
+  // behind at u = 0.75.
+  auto panorama = std::make_shared<Texture>(8, 4);
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 4; ++y)
+      panorama->SetPixel(x, y, x < 4 ? Vec4(1, 0, 0, 1) : Vec4(0, 0, 1, 1));
+  panorama->filterMode = Texture::FilterMode::Point;
+  auto sky = std::make_shared<Material>("SkyPanorama");
+  sky->SetMainTexture(panorama);
+  RenderSettings::SetSkybox(sky);
+  sky->SetFloat("_Rotation", 0);
+  const Vec4 a = Disc(Draw());
+  sky->SetFloat("_Rotation", 180);
+  const Vec4 b = Disc(Draw());
+  EXPECT_GT(a.x, 0.95f);
+  EXPECT_GT(b.z, 0.95f);
+}
+
+TEST_F(RenderingTest, PostProcessingSwitchGradesTheCamerasPicture) {
+  Node* cam = MakeCamera({0, 0, -10}, {0.5f, 0.5f, 0.5f, 1});
+  auto* post = cam->AddComponent<PostProcessing>();
+  post->SetEnabled(false);
+  const auto plain = Draw();
+  post->SetEnabled(true);
+  const auto graded = Draw();
+  // The vignette darkens the corners; the middle stays near the clear colour.
+  EXPECT_LT(PixelAt(graded, 1, 1).x, PixelAt(plain, 1, 1).x - 0.05f);
+  EXPECT_NEAR(Disc(graded).x, Disc(plain).x, 0.05f);
+}
+
+TEST_F(RenderingTest, DrawsOnlyWhenSomethingVisibleChanged) {
+  Node* cam = MakeCamera({0, 0, -10});
+  MakeSun({0, 0, 0});
+  auto material = std::make_shared<Material>("Standard");
+  auto texture = Solid(4, 4, {1, 1, 1, 1});
+  material->SetMainTexture(texture);
+  Node* ball = MakeMeshNode("ball", Sphere(1), material);
+  EXPECT_TRUE(renderer_->DrawFrame());
+  EXPECT_FALSE(renderer_->DrawFrame());
+  engine_->Step(0.033f);  // a frame of logic that changes nothing
+  EXPECT_FALSE(renderer_->DrawFrame());
+  // Each of these shows; setting a value to what it is does not.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"placement",
+       [&] {
+         ball->SetPosition({0.5f, 0, 0});
+       }},
+      {"material",
+       [&] {
+         material->SetColor("_Color", {1, 0, 0, 1});
+       }},
+      {"texture pixels",
+       [&] {
+         texture->SetPixel(0, 0, {0, 0, 0, 1});
+       }},
+      {"camera", [&] { cam->GetComponent<Camera>()->fieldOfView = 50; }},
+      {"light",
+       [&] { engine_->Find("Directional light")->GetComponent<Light>()->intensity = 0.5f; }},
+      {"renderer switched off", [&] { ball->GetComponent<MeshRenderer>()->SetEnabled(false); }},
+      {"screen size", [&] { Screen::SetSize(kWidth, kHeight - 20); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(renderer_->DrawFrame()) << what;
+    EXPECT_FALSE(renderer_->DrawFrame()) << what;
+  }
+  ball->SetPosition(ball->position());
+  EXPECT_FALSE(renderer_->DrawFrame());
+  EXPECT_EQ(renderer_->stats().framesDrawn, 1 + static_cast<long>(changes.size()));
+}
+
+TEST_F(RenderingTest, ChangedMeshesAndTexturesAreUploadedAgainAndGoneOnesReleased) {
+  MakeCamera({0, 0, -10});
+  auto material = std::make_shared<Material>("Unlit");
+  material->SetMainTexture(Solid(64, 64, {1, 0, 0, 1}));
+  Node* ball = MakeMeshNode("ball", Sphere(1), material);
+  EXPECT_GT(Disc(Draw()).x, 0.9f);
+  const size_t resident = renderer_->residentTextureBytes();
+  EXPECT_GE(resident, 64u * 64 * 4);
+  material->mainTexture()->Fill({0, 1, 0, 1});
+  EXPECT_GT(Disc(Draw()).y, 0.9f);
+  // A mesh moved in place shows where it went.
+  auto mesh = ball->GetComponent<MeshFilter>()->mesh;
+  std::vector<Vec3> moved = mesh->vertices();
+  for (Vec3& v : moved) v += Vec3(3, 0, 0);
+  mesh->SetVertices(moved);
+  EXPECT_LT(Disc(Draw()).y, 0.05f);
+  // Once no material holds the texture any more it leaves the graphics memory.
+  material->SetMainTexture(nullptr);
+  for (int i = 0; i < 120; ++i) renderer_->DrawFrame(true);
+  EXPECT_LE(renderer_->residentTextureBytes(), resident - 64u * 64 * 4);
+}
+
+}  // namespace
+}  // namespace kst

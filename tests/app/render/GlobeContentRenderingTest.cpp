@@ -1,0 +1,77 @@
+// Rendering tests on the real globe content (built by scripts/content.sh): the built-in 2K globe
+// with its night-light and cloud layers in front of the star sky.
+#include <filesystem>
+
+#include "RenderingFixture.h"
+#include "core/AllTypes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/NodeTemplate.h"
+#include "platform/scenefile/AssetLibrary.h"
+#include "platform/scenefile/SceneFileLoader.h"
+
+namespace kst {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GlobeContentRenderingTest : public test::RenderingFixture {
+ protected:
+  void SetUp() override {
+    RenderingFixture::SetUp();
+    if (IsSkipped()) return;
+    const fs::path content = KST_BUILD_CONTENT_DIR;
+    if (!fs::exists(content / "globe-content.stamp"))
+      GTEST_SKIP() << "the globe content is not built (scripts/content.sh)";
+    RegisterAllTypes();
+    ASSERT_GT(SceneFileLoader().LoadLibraryFile((content / "globe/globe-assets.json").string()),
+              0u);
+    auto base = std::dynamic_pointer_cast<NodeTemplate>(AssetLibrary::Global().Find("GlobeBase"));
+    ASSERT_TRUE(base);
+    base->Instantiate();
+    // The globe view's camera: 120 units out, looking at the centre, over the star sky.
+    Node* cam = MakeCamera({0, 0, -120});
+    cam->GetComponent<Camera>()->clearFlags = Camera::ClearFlags::Skybox;
+    sky_ = std::dynamic_pointer_cast<Material>(AssetLibrary::Global().Find("Skybox"));
+    ASSERT_TRUE(sky_);
+    RenderSettings::SetSkybox(sky_);
+    sun_ = MakeSun({0, 0, 0});
+  }
+  // Mean brightness of the middle of the globe and of the sky in the corners.
+  static float Brightness(const Vec4& c) { return (c.x + c.y + c.z) / 3; }
+
+  std::shared_ptr<Material> sky_;
+  Node* sun_ = nullptr;
+};
+
+TEST_F(GlobeContentRenderingTest, ALitGlobeInTheMiddleOfADarkSky) {
+  const auto pixels = Draw();
+  const float globe = Brightness(Disc(pixels));
+  EXPECT_GT(globe, 0.25f);
+  for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 12, 0}, {0, kHeight - 12}})
+    EXPECT_LT(Brightness(Mean(pixels, x, y, 12, 12)), 0.12f) << x << "," << y;
+}
+
+TEST_F(GlobeContentRenderingTest, WithTheSunOverTheFarSideTheFaceIsDarkAndItsCitiesShine) {
+  Node* lights = engine_->Find("GlobeBase/globe/Lights");
+  ASSERT_TRUE(lights);
+  const auto day = Draw();
+  lights->SetActive(false);
+  const auto dayWithoutLights = Draw();
+  sun_->SetEulerAngles({0, 180, 0});
+  const auto nightWithoutLights = Draw();
+  lights->SetActive(true);
+  const auto night = Draw();
+
+  EXPECT_LT(Brightness(Disc(night)), Brightness(Disc(day)) * 0.5f);
+  // The lights add nothing by day; by night they brighten many pixels of the face.
+  EXPECT_LT(DifferingPixels(day, dayWithoutLights), kWidth * kHeight / 200);
+  EXPECT_GT(DifferingPixels(night, nightWithoutLights), kWidth * kHeight / 20);
+  EXPECT_GT(Brightness(Disc(night)), Brightness(Disc(nightWithoutLights)));
+}
+
+}  // namespace
+}  // namespace kst
