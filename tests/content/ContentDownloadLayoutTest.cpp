@@ -11,6 +11,7 @@
 #include "platform/bundle/ContentHash.h"
 #include "platform/core/Log.h"
 #include "platform/device/MemoryAnalyticsSink.h"
+#include "platform/net/FakeWebClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/MainScene.h"
@@ -111,6 +112,28 @@ TEST_F(ContentDownloadProgram, ATestRegionOpensFromTheBuildsContentFolder) {
   EXPECT_FALSE(engine.HasScene("LOWRES_TestRegion"));
   EXPECT_EQ(engine.activeScene().name(), "empty");
   EXPECT_TRUE(ado_->m_SceneName.empty());
+}
+
+TEST_F(ContentDownloadProgram, TheLoadingDisplayShowsTheProgressOfTheDownloads) {
+  ASSERT_TRUE(ado_->CanReachServer);
+  FakeWebClient fake;
+  fake.SetAutoComplete(false);
+  for (const auto& [name, progress] : {std::pair{"loader_a", 0.1f}, {"loader_b", 0.425f}}) {
+    auto request = fake.Get(std::string("http://127.0.0.1:9/") + name);
+    request->Send();
+    fake.SetProgress(request->url(), progress);
+    AssetBundleManager::m_DownloadingWWWs[name] = std::move(request);
+  }
+  gui_->m_DownloadRunning = true;
+  scene_.Step();
+  EXPECT_TRUE(gui_->LoadingScreenPanel->activeSelf());
+  EXPECT_FALSE(gui_->LoadingScreenAbortButton->activeSelf());
+  // Each download in turn: the last one listed stays shown.
+  EXPECT_EQ(gui_->LoadingTEMP->text, "loader_b: 42.5%");
+  AssetBundleManager::m_DownloadingWWWs.clear();
+  gui_->m_DownloadRunning = false;
+  scene_.Step();
+  EXPECT_FALSE(gui_->LoadingScreenPanel->activeSelf());
 }
 
 // The globe content's bundles, loaded through the commands, when the globe content is built
