@@ -318,6 +318,33 @@ TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
   EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
 }
 
+// The globe view drawn headless: a globe in the middle, the sky around it dark.
+TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
+  const RunResult r = Run({"--headless", "--frames", "40", "--command", "EnterGlobe2K@5", "--size",
+                           "320x180", "--screenshot", "globe.png"},
+                          kNoRasterThreads);
+  if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no EGL here: " << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string png = ReadAll(dir / "globe.png");
+  Texture picture;
+  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  auto brightness = [&](int x0, int y0, int w, int h) {
+    float sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        const Vec4 c = picture.GetPixel(x, y);
+        sum += (c.x + c.y + c.z) / 3;
+      }
+    return sum / static_cast<float>(w * h);
+  };
+  const float globe = brightness(160 - 40, 90 - 40, 80, 80);
+  // The lower corners (the interface's buttons line the top).
+  const float sky = std::max(brightness(0, 0, 30, 30), brightness(290, 0, 30, 30));
+  EXPECT_GT(globe, 0.2f);
+  EXPECT_LT(sky, 0.1f);
+}
+
 TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
   const RunResult r =
       Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"},
