@@ -1,6 +1,7 @@
 // Cost of one orbit camera's per-frame routine while the user steers: the globe camera of the
 // main scene orbiting and zooming under a mouse drag, a region camera moved by keys and turned by
-// the arrows, and the sphere camera of the curved view moved over its rig.
+// the arrows, and the sphere camera of the curved view moved over its rig. For scale, a whole
+// frame of the globe view under the same drag.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -17,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "ui/GUIControl.h"
 
 namespace kst {
 namespace {
@@ -42,6 +44,7 @@ class SteeredScene {
     source.Apply(PointerMoved{{700, 380}});
     InputState::SetCurrent(source.NextFrame());
   }
+  Engine& engine() { return engine_; }
   ~SteeredScene() {
     InputState::SetCurrent(InputState());
     Log::Clear();
@@ -74,6 +77,18 @@ void BM_GlobeCameraDragAndWheel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GlobeCameraDragAndWheel);
+
+void BM_GlobeViewFrameDragAndWheel(benchmark::State& state) {
+  SteeredScene scene(
+      {PointerPlaced{{640, 360}}, MouseButtonChanged{0, true}, WheelScrolled{0.001f}});
+  ApplicationData::GetADO()->gc->GUICommand("EnterGlobe2K");
+  scene.engine().Step(0.033f);
+  for (auto _ : state) {
+    scene.engine().Step(0.033f);
+    Log::Clear();
+  }
+}
+BENCHMARK(BM_GlobeViewFrameDragAndWheel)->Unit(benchmark::kMicrosecond);
 
 void BM_RegionCameraKeysAndArrows(benchmark::State& state) {
   SteeredScene scene({KeyChanged{Key::W, true}, KeyChanged{Key::D, true},
