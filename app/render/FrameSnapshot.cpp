@@ -65,12 +65,25 @@ void AddTexture(Hasher& h, const Texture* t) {
   if (t) h.Add(t->version());
 }
 
+// By content, not by version: the logic sets some properties every frame to the value they have
+// (the sky's rotation while the sun stands still), and that must not count as a change.
 void AddMaterial(Hasher& h, const Material* m) {
   h.Add(m);
   if (!m) return;
-  h.Add(m->version());
+  h.Add(m->shader());
+  for (const auto& [name, value] : m->floats()) {
+    h.Add(name);
+    h.Add(value);
+  }
+  for (const auto& [name, value] : m->colors()) {
+    h.Add(name);
+    h.Add(value);
+  }
   // A texture's pixels change without the material knowing.
-  for (const auto& [name, texture] : m->textures()) AddTexture(h, texture.get());
+  for (const auto& [name, texture] : m->textures()) {
+    h.Add(name);
+    AddTexture(h, texture.get());
+  }
 }
 
 Mat4 LocalMatrix(const Node& n) {

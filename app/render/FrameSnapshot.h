@@ -26,9 +26,9 @@ class Text;
 
 // Everything one frame draws, gathered in one walk over the active nodes of every scene, with
 // world matrices worked out on the way down. Signature() hashes all of it that shows: placements,
-// mesh, material and texture versions, camera and light settings, widget contents and states,
-// the sky and the screen size. Two frames with the same signature look the same, which is how the
-// renderer skips drawing while nothing changes.
+// mesh versions, material properties, texture versions, camera and light settings, widget
+// contents and states, the sky and the screen size. Two frames with the same signature look the
+// same, which is how the renderer skips drawing while nothing changes.
 class FrameSnapshot {
  public:
   struct MeshItem {

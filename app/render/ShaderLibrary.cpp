@@ -32,6 +32,11 @@ constexpr ShaderProperty kTintedTextureProperties[] = {
     {"_MainTex", K::Texture, kWhite},
     {"_Color", K::Color, kWhite},
 };
+// A layer without its picture shows nothing (no lights, no cloud cover).
+constexpr ShaderProperty kLayerProperties[] = {
+    {"_MainTex", K::Texture, kClear},
+    {"_Color", K::Color, kWhite},
+};
 constexpr ShaderProperty kTerrainProperties[] = {
     {"_MainTex", K::Texture, kWhite},  {"_BumpMap", K::Texture, kFlatNormal},
     {"_Color", K::Color, kWhite},      {"_NormalStrength", K::Float, kOne},
@@ -47,9 +52,9 @@ constexpr ShaderDefinition kDefinitions[] = {
     {"GlobeSurface", src::kGlobeSurfaceFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kGlobeSurfaceProperties},
     {"GlobeLights", src::kGlobeNightLightsFragment, RenderQueue::Transparent, BlendMode::Additive,
-     false, kTintedTextureProperties},
+     false, kLayerProperties},
     {"GlobeClouds", src::kGlobeCloudsFragment, RenderQueue::Transparent, BlendMode::Alpha, false,
-     kTintedTextureProperties},
+     kLayerProperties},
     {"Terrain", src::kTerrainFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kTerrainProperties},
     {"Unlit", src::kUnlitFragment, RenderQueue::Opaque, BlendMode::Opaque, false,

@@ -51,14 +51,15 @@ std::pair<int, int> PngSize(const fs::path& path) {
   return {word(16), word(20)};
 }
 
-// Pictures in the tests are small: Mesa draws them without rasteriser threads and keeps no
-// shader cache, so it starts no threads that the leak checker of the sanitizer build would have
-// to stop at exit (it sometimes fails to).
-constexpr const char* kNoRasterThreads = "env LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true";
+// Pictures in the tests are small: Mesa's plain software rasteriser draws them, with no code
+// generator (whose thread-local data the leak checker of the sanitizer build misreads at exit,
+// and then crashes), no rasteriser threads and no shader cache in the home folder.
+constexpr const char* kSoftwareGl =
+    "env GALLIUM_DRIVER=softpipe LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true";
 // The same on a virtual X server, with nothing else of the session's display settings.
 constexpr const char* kUnderXvfb =
-    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true "
-    "xvfb-run -a";
+    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GALLIUM_DRIVER=softpipe LP_NUM_THREADS=0 "
+    "MESA_SHADER_CACHE_DISABLE=true xvfb-run -a";
 
 bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -307,7 +308,7 @@ TEST_F(KestraneExe, WithoutADisplayItSaysSoAndRunsAFewSecondsHeadless) {
 TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
   const RunResult r = Run({"--headless", "--frames", "3", "--size", "320x180", "--screenshot",
                            "shot.png", "--dump", "out.json"},
-                          kNoRasterThreads);
+                          kSoftwareGl);
   if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
     GTEST_SKIP() << "no EGL here: " << r.err;
   ASSERT_EQ(r.status, 0) << r.err;
@@ -318,10 +319,37 @@ TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
   EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
 }
 
+// The globe view drawn headless: a globe in the middle, the sky around it dark.
+TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
+  const RunResult r = Run({"--headless", "--frames", "40", "--command", "EnterGlobe2K@5", "--size",
+                           "320x180", "--screenshot", "globe.png"},
+                          kSoftwareGl);
+  if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no EGL here: " << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string png = ReadAll(dir / "globe.png");
+  Texture picture;
+  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  auto brightness = [&](int x0, int y0, int w, int h) {
+    float sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        const Vec4 c = picture.GetPixel(x, y);
+        sum += (c.x + c.y + c.z) / 3;
+      }
+    return sum / static_cast<float>(w * h);
+  };
+  const float globe = brightness(160 - 40, 90 - 40, 80, 80);
+  // The lower corners (the interface's buttons line the top).
+  const float sky = std::max(brightness(0, 0, 30, 30), brightness(290, 0, 30, 30));
+  EXPECT_GT(globe, 0.2f);
+  EXPECT_LT(sky, 0.1f);
+}
+
 TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
   const RunResult r =
       Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"},
-          kNoRasterThreads);
+          kSoftwareGl);
   if (r.err.find("no off-screen OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Screenshot: can't write missing-dir/a.png"), std::string::npos) << r.err;

@@ -216,6 +216,7 @@ TEST_F(RenderingTest, DrawsOnlyWhenSomethingVisibleChanged) {
     EXPECT_FALSE(renderer_->DrawFrame()) << what;
   }
   ball->SetPosition(ball->position());
+  material->SetColor("_Color", material->GetColor("_Color"));
   EXPECT_FALSE(renderer_->DrawFrame());
   EXPECT_EQ(renderer_->stats().framesDrawn, 1 + static_cast<long>(changes.size()));
 }

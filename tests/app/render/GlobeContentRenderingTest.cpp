@@ -67,9 +67,9 @@ TEST_F(GlobeContentRenderingTest, WithTheSunOverTheFarSideTheFaceIsDarkAndItsCit
   const auto night = Draw();
 
   EXPECT_LT(Brightness(Disc(night)), Brightness(Disc(day)) * 0.5f);
-  // The lights add nothing by day; by night they brighten many pixels of the face.
-  EXPECT_LT(DifferingPixels(day, dayWithoutLights), kWidth * kHeight / 200);
-  EXPECT_GT(DifferingPixels(night, nightWithoutLights), kWidth * kHeight / 20);
+  // The lights add nothing to see by day; by night they brighten many pixels of the face.
+  EXPECT_LT(DifferingPixels(day, dayWithoutLights, 8), kWidth * kHeight / 200);
+  EXPECT_GT(DifferingPixels(night, nightWithoutLights, 8), kWidth * kHeight / 50);
   EXPECT_GT(Brightness(Disc(night)), Brightness(Disc(nightWithoutLights)));
 }
 

@@ -20,9 +20,10 @@
 namespace kst::test {
 
 void RenderingFixture::SetUpTestSuite() {
-  // The small test frames need no rasteriser threads, and the tests leave no shader cache in
-  // the home folder: so Mesa starts no threads of its own, which the leak checker of the
-  // sanitizer build would have to stop at exit (it sometimes fails to).
+  // Mesa's plain software rasteriser draws the small test frames: it needs no code generator,
+  // whose thread-local data the leak checker of the sanitizer build misreads at exit (and then
+  // crashes), no rasteriser threads and no shader cache in the home folder.
+  setenv("GALLIUM_DRIVER", "softpipe", 0);
   setenv("LP_NUM_THREADS", "0", 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   if (!context_) context_ = EglContext::Create(&whyNot_);
@@ -129,11 +130,15 @@ Vec4 RenderingFixture::Mean(const std::vector<uint8_t>& rgba, int x, int y, int 
   return sum / static_cast<float>(w * h);
 }
 
-int RenderingFixture::DifferingPixels(const std::vector<uint8_t>& a,
-                                      const std::vector<uint8_t>& b) {
+int RenderingFixture::DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                      int tolerance) {
   int n = 0;
   for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(a[i + c] - b[i + c]) > tolerance) {
+        ++n;
+        break;
+      }
   return n;
 }
 

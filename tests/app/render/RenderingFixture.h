@@ -52,7 +52,9 @@ class RenderingFixture : public ::testing::Test {
   static Vec4 Disc(const std::vector<uint8_t>& rgba) {
     return Mean(rgba, kWidth / 2 - 10, kHeight / 2 - 10, 20, 20);
   }
-  static int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+  // Pixels where some channel differs by more than `tolerance` (0–255).
+  static int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                             int tolerance = 0);
 
   static inline std::unique_ptr<EglContext> context_;
   static inline std::string whyNot_;
