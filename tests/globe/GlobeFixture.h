@@ -14,7 +14,7 @@
 namespace kst::test {
 
 // The real main scene with the globe's working materials made, and the small texture libraries
-// of tests/fixtures/globe read as node templates, ready to "arrive" as the bundle manager's
+// of tests/fixtures/globe/libraries read as node templates, ready to "arrive" as the bundle manager's
 // asset loader hands them over.
 class GlobeFixture : public ::testing::Test {
  protected:
