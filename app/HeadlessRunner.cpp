@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/render/EglContext.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/PngWriter.h"
 #include "platform/core/Log.h"
+#include "platform/net/WebClient.h"
 
 namespace kst {
 
@@ -35,7 +37,14 @@ int HeadlessRunner::Run(long frames) {
   }
 
   const float step = commandLine_.stepMs / 1000.0f;
-  for (long i = 0; i < frames; ++i) session.engine().Step(step);
+  // Frames run at once, one after the other; only a download in flight makes the runner wait,
+  // at most one frame step, so that a server's answers arrive in about the frames they would
+  // take in real time.
+  const int waitMs = std::max(1, static_cast<int>(commandLine_.stepMs));
+  for (long i = 0; i < frames; ++i) {
+    session.engine().Step(step);
+    WebClient::Current().Wait(waitMs);
+  }
 
   if (renderer) {
     renderer->DrawFrame(true);

@@ -7,6 +7,7 @@
 #include "platform/device/XdgOpenBrowser.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputState.h"
+#include "platform/net/WebClient.h"
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "platform/scenefile/StateDump.h"
@@ -64,6 +65,8 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
     for (const auto& c : commandLine_.commands)
       if (c.frame == frame) CommandSink::Dispatch(c.name);
   });
+  // Then web requests advance, so that downloads finished since the last frame are seen in it.
+  engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
   StateDump::SetSection("input", nullptr, [] { return DescribeInput(InputState::Current()); });
   SceneFileLoader::RegisterScene(kMainScene, paths_.sourceContentDir + "/scenes/main.json");
   engine_->LoadScene(kMainScene);

@@ -104,10 +104,12 @@ fi
 
 start=$(date +%s)
 rm -f "$stamp"
-rm -rf "$out/globe" "$out/server/_assetbundles/globe2019/Linux" "$work"
+rm -rf "$out/globe" "$work"
 "${tools[0]}" build --data "$cache" --authored "$root/content" --out "$out" --work "$work" \
   --jobs "$(nproc)"
-"${tools[1]}" build "$work/bundle-sources/globe-bundles.json" \
+# The program's own test regions (content/bundles, built by the CMake content step) share the
+# bundle folder: --merge keeps them listed in the manifest, and nothing of theirs is deleted.
+"${tools[1]}" build --merge "$work/bundle-sources/globe-bundles.json" \
   "$out/server/_assetbundles/globe2019/Linux" >/dev/null
 "${tools[1]}" verify "$out/server/_assetbundles/globe2019/Linux" Linux
 echo "$fingerprint" >"$stamp"

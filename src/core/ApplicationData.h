@@ -207,6 +207,23 @@ class ApplicationData final : public Component {
   bool startUpDone_ = false;
   std::string catalogueAddress_;
 
+  // ----- Content download and cache (Initialize.cpp, CacheClearDownloads.cpp, LoadLevel.cpp,
+  // LoadAssetBundleAsset.cpp) -----
+ public:
+  // Probes the content server (CanReachServer, m_ServerResult), points the bundle manager at the
+  // content folder and loads the bundle manifest; ends when both are settled. Start-up runs it
+  // with false, CacheClearDownloads with true.
+  Task Initialize(bool ClearCache);
+  // Empties the download cache (unloading every loaded bundle first), replaces the bundle
+  // manager's node and starts Initialize(true).
+  void CacheClearDownloads();
+  // Loads the scene assetName of the bundle levelName in place of the current scene and dresses
+  // the interface for it. Started on the interface controller.
+  Task LoadLevel(std::string levelName, std::string assetName);
+  // Loads the node template AssetName of the bundle BundleName and places a copy: a globe
+  // texture library at the top of the scene, tile content below ParentObj (may be null).
+  Task LoadAssetBundleAsset(std::string BundleName, std::string AssetName, Node* ParentObj);
+
   // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
  public:
   // With ActiveCamera present: true when it has moved since its position was last taken and the

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Toggle.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
@@ -64,14 +65,15 @@ Task ApplicationData::StartUp() {
                "\" has no Localization; no language file is loaded");
   }
   language = 1;
-  // The content-server probe and the manifest load (Initialize) are awaited here once they exist.
+  // The content-server probe and the bundle manifest.
+  co_await Initialize(false);
 
   // ----- Phase 2 -----
   ReadSettingsFile();
-  // With the cache toggle on, the download cache is emptied here once the download cache
-  // manager exists; the cache-size label is filled here once the text lookup exists.
+  if (gc && gc->ToggleCacheSetting && gc->ToggleCacheSetting->isOn()) CacheClearDownloads();
   engine.AddSceneLoadedListener(
       this, [this](Scene& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+  if (gc) gc->ShowCacheSizeOnButton();
   // The globe's working materials, made from its built-in material library (globe/).
   SetUpGlobeMaterials();
 

@@ -45,9 +45,9 @@ void ApplicationData::ChangeGlobeTexture(const std::string& TargetLayer) {
       ApplyTextureChangeOnGlobe(libraries[change.apply]->node());
       break;
     case GlobeTextureChange::Action::Load:
-      // The bundle manager's asset loader brings the library (bundle change.bundle, asset
-      // change.library) and hands it to OnMaterialLibraryLoaded; it starts here as a frame task
-      // on this component once LoadAssetBundleAsset exists.
+      // The bundle manager's asset loader brings the library and hands it to
+      // OnMaterialLibraryLoaded.
+      StartTask(LoadAssetBundleAsset(change.bundle, change.library, nullptr));
       break;
   }
   // The marker list is rebuilt here (UpdateMarkerList) once the markers exist.

@@ -74,9 +74,9 @@ const Entry* GlobeSceneCommands::Find(std::string_view command) {
 bool GUIControl::LoadGlobeScene(std::string_view command) {
   const GlobeSceneCommands::Entry* entry = GlobeSceneCommands::Find(command);
   if (!entry) return false;
-  if (ADO) ADO->m_SceneName = std::string(entry->recordedName);
-  // The scene loader LoadLevel(entry->bundle, entry->scene) starts here as a frame task on this
-  // component once it exists.
+  if (!ADO) return true;
+  ADO->m_SceneName = std::string(entry->recordedName);
+  StartTask(ADO->LoadLevel(std::string(entry->bundle), std::string(entry->scene)));
   return true;
 }
 

@@ -151,6 +151,13 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsSliderDateText", OptionsSliderDateText);
   Visit(v, "OptionsSliderTimeZoneText", OptionsSliderTimeZoneText);
   Visit(v, "UI_CamRotator", UI_CamRotator);
+
+  // ----- Content download and cache -----
+  VisitDeclaredRef<"Text">(v, "TestText", TestText);
+  VisitDeclaredRef<"Image">(v, "TileCurvedSwitcher", TileCurvedSwitcher);
+  Visit(v, "TileCurved", TileCurved);
+  Visit(v, "SpriteLevel2DMap", SpriteLevel2DMap);
+  VisitDeclaredRef<"Text">(v, "TextCopyright", TextCopyright);
 }
 
 }  // namespace kst

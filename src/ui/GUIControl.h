@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,7 +145,7 @@ class GUIControl final : public Component, public CommandSink {
   void ResetOverlays();
 
   // ----- One-finger control -----
-  bool OneFingerZoomIn = false;   // the zoom buttons are held; the orbit camera zooms each frame
+  bool OneFingerZoomIn = false;  // the zoom buttons are held; the orbit camera zooms each frame
   bool OneFingerZoomOut = false;
   Ref<Node> PanelOneFingerControl;
   Ref<Toggle> OneFingerControlMove;    // one finger (left button) pans
@@ -231,6 +232,21 @@ class GUIControl final : public Component, public CommandSink {
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
+
+  // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
+ public:
+  Ref<Text> TestText;                         // shows the cache size
+  Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
+  std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
+  std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
+  Ref<Text> TextCopyright;                    // the data-source notice
+  // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
+  static std::string CacheSizeText(std::uint64_t occupiedBytes);
+  // Shows the download cache's size in the cache button's label (through its text component,
+  // as the first value); false, leaving the label as it is, when the cache is not ready.
+  bool ShowCacheSizeOnButton();
+  // Shows the size there and in TestText; called every frame by the interface frame loop.
+  void UpdateCacheState();
 };
 
 }  // namespace kst

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "platform/device/AnalyticsSink.h"
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "platform/text/NumberFormatter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/GUIControl.h"
@@ -77,6 +79,7 @@ void GUIControl::Update() {
   const float width = float(environment.screenWidth());
   const float height = float(environment.screenHeight());
   const float ratio = std::max(width, height) / std::min(width, height);
+  UpdateCacheState();
 
   if (environment.IsMobilePlatform()) LayOutForPhone(environment.IsLandscape());
   if (environment.platform() == RuntimePlatform::WindowsEditor) LayOutForEditor(ratio);
@@ -142,13 +145,21 @@ void GUIControl::LayOutForEditor(float ratio) {
 }
 
 // While a scene is fetched the loading panel shows the progress of each download of the bundle
-// manager; the table of downloads joins here with the bundle manager. Without it (as when the
-// content server could not be reached at start-up) the panel offers the abort button and says
-// that nothing can be downloaded.
+// manager, one after the other, so that the last one listed stays shown. When the content server
+// could not be reached at start-up the panel offers the abort button and says that nothing can be
+// downloaded.
 void GUIControl::ShowLoadingDisplay() {
   if (!m_DownloadRunning) {
     if (LoadingScreenPanel && LoadingScreenPanel->activeSelf())
       LoadingScreenPanel->SetActive(false);
+    return;
+  }
+  SetActive(LoadingScreenPanel, true);
+  if (ADO && ADO->CanReachServer) {
+    for (const auto& [name, download] : AssetBundleManager::m_DownloadingWWWs)
+      if (LoadingTEMP)
+        LoadingTEMP->text =
+            name + ": " + NumberFormatter::Fixed(download->progress() * 100, 1) + "%";
     return;
   }
   SetActive(LoadingScreenAbortButton, true);

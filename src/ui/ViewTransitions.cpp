@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "globe/RotatingCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -110,9 +111,7 @@ void TileSceneRemover(GUIControl& gc) {
   gc.SunLight = engine.Find("Directional light");
 }
 
-// Returns to the main menu from any view; in the main menu it rebuilds the same state. Steps that
-// join as their subsystems arrive: unloading the content bundle named by m_SceneName before the
-// empty scene loads (bundle manager).
+// Returns to the main menu from any view; in the main menu it rebuilds the same state.
 void LoadMenu(GUIControl& gc) {
   gc.GUICommand("TileSceneRemover");
   SetShown(gc, KST_GC_NODE(PanelMainMenu), true);
@@ -129,6 +128,8 @@ void LoadMenu(GUIControl& gc) {
   SetShown(gc, kMenusAndTutorial, false);
   gc.TutorialMode = false;
   ApplicationData* ado = RequiredState(gc);
+  // The region or globe scene's bundle goes before its scene does (nothing when none is loaded).
+  if (ado) AssetBundleManager::UnloadAssetBundle(ado->m_SceneName);
   LoadEmptyScene();
   if (ado) ado->m_SceneName.clear();
   SetShown(gc, kMainMenuSymbols, true);

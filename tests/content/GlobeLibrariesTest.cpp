@@ -107,8 +107,9 @@ TEST(GlobeContentFolder, ManifestListsEveryBundleWithItsHash) {
   if (!GlobeContent::Available()) GTEST_SKIP() << "globe content not built (scripts/content.sh)";
   auto report = BundleVerifier::Verify(GlobeContent::BundleDir(), "Linux");
   for (const auto& p : report.problems) ADD_FAILURE() << p;
-  // 12 libraries, 12 scene bundles (13 commands: the tutorial shares one), the shared bundle.
-  EXPECT_EQ(report.bundlesChecked, 25u);
+  // 12 libraries, 12 scene bundles (13 commands: the tutorial shares one), the shared bundle;
+  // the program's test regions share the folder.
+  EXPECT_GE(report.bundlesChecked, 25u);
 }
 
 TEST(GlobeContentFolder, ProbePageAndNoticeAreThere) {

@@ -12,7 +12,7 @@ class CameraMoveTracking : public ::testing::Test {
  protected:
   CameraMoveTracking() {
     scene.Load();
-    scene.Step();  // start-up fills the marker list
+    scene.Step();  // start-up's first phase
     ado = ApplicationData::GetADO();
     camera = Node::Create("TrackedCamera");
     camera->SetPosition({1, 2, 3});
@@ -26,6 +26,10 @@ class CameraMoveTracking : public ::testing::Test {
 };
 
 TEST_F(CameraMoveTracking, TheRoutineTakesEachNewPositionOnce) {
+  // Start-up fills the marker list once the bundle manifest is settled, and takes the menu's
+  // camera then.
+  ASSERT_TRUE(scene.StartUp());
+  ado->ActiveCamera = camera;
   ASSERT_TRUE(ado->MarkerList.has_value());
   scene.Step();  // the routine takes (1, 2, 3)
   EXPECT_FALSE(ado->TakeCameraMove());

@@ -31,14 +31,13 @@ constexpr const char* kExampleFile =
 class SettingsFileTest : public ::testing::Test {
  protected:
   // Loads the main scene with `settings` as the settings file (none when null) and runs the
-  // first frame, in which start-up runs.
+  // frames in which start-up runs.
   ApplicationData& StartWith(const char* settings) {
     if (settings) scene.WriteSettings(settings);
     scene.Load();
     ApplicationData* ado = ApplicationData::GetADO();
     EXPECT_NE(ado, nullptr);
-    scene.Step();
-    EXPECT_TRUE(ado->startUpDone());
+    EXPECT_TRUE(scene.StartUp());
     return *ado;
   }
   ApplicationData& StartWith(const std::string& settings) { return StartWith(settings.c_str()); }
@@ -95,7 +94,7 @@ TEST_F(SettingsFileTest, ReadValuesAreAnnouncedOnlyWhenTheyDiffer) {
       [&](float) { announced.push_back("time zone"); });
   // The file's time zone is the scene's own value: no announcement for it.
   gc.OptionsSliderTimeZone->SetValueWithoutNotify(16);
-  scene.Step();
+  ASSERT_TRUE(scene.StartUp());
   EXPECT_EQ(announced, (std::vector<std::string>{"air off", "date 300"}));
   // The widgets' commands go out as a user's change would send them.
   EXPECT_TRUE(commands.Received("AirToggle"));
@@ -134,7 +133,7 @@ TEST_F(SettingsFileTest, AnOutOfRangeToggleValueKeepsTheToggleButSetsTheDisaster
   scene.Load();
   ApplicationData& ado = *ApplicationData::GetADO();
   Controller().GlobeDisasters = false;
-  scene.Step();
+  ASSERT_TRUE(scene.StartUp());
   EXPECT_TRUE(ado.gc->OptionsToggleDisasters->isOn());
   EXPECT_TRUE(ado.gc->GlobeDisasters) << "taken from the unchanged toggle";
   EXPECT_EQ(Errors(), std::vector<std::string>{});
@@ -241,7 +240,7 @@ TEST_F(SettingsFileTest, ADoubledFileSchemeInTheDirectoryIsCorrected) {
   scene.Load();
   ApplicationData& ado = *ApplicationData::GetADO();
   Controller().m_FilePath = "file://file://" + scene.dataDir() + "/";
-  scene.Step();
+  ASSERT_TRUE(scene.StartUp());
   EXPECT_EQ(ado.gc->m_FilePath, "file:///" + scene.dataDir() + "/");
   ado.ReadSettingsFile();
   EXPECT_EQ(ado.gc->m_FilePath, "file:///" + scene.dataDir() + "/");
@@ -251,10 +250,14 @@ TEST_F(SettingsFileTest, WritingThenReadingRestoresEveryWidget) {
   ApplicationData& ado = StartWith(JoinLines(SettingLines(kOtherValues), 18));
   ado.WriteSettingsFile();
   EXPECT_EQ(scene.ReadSettings(), JoinLines(SettingLines(kOtherValues), 18));
+  // Beside the settings file the data directory holds only the download cache and the offline
+  // manifest copy.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(scene.dataDir()))
     names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"settings.text"}) << "no temporary file is left";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BundleCache", "Linux", "settings.text"}))
+      << "no temporary file is left";
 
   // Every widget moves away, then the file brings them all back. The widgets' commands are held
   // back meanwhile: the cache toggle's own command would store the moved state.

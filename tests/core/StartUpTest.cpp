@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
@@ -14,7 +15,7 @@
 namespace kst::test {
 namespace {
 
-TEST(StartUpTest, RunsInTheFirstFrameAndSetsUpTheState) {
+TEST(StartUpTest, PhaseOneRunsInTheFirstFramePhaseTwoOnceTheManifestIsSettled) {
   MainScene scene;
   scene.Load();
   ApplicationData& ado = *ApplicationData::GetADO();
@@ -24,8 +25,16 @@ TEST(StartUpTest, RunsInTheFirstFrameAndSetsUpTheState) {
   EXPECT_NE(root->scene(), &engine.persistentScene());
   EXPECT_FALSE(ado.MarkerList.has_value());
 
+  // Phase 1, then the wait for the content-server probe.
   scene.Step();
-  EXPECT_TRUE(ado.startUpDone());
+  EXPECT_EQ(root->scene(), &engine.persistentScene());
+  EXPECT_FALSE(ado.startUpDone());
+  EXPECT_FALSE(ado.MarkerList.has_value());
+
+  ASSERT_TRUE(scene.StartUp());
+  // The build's own content folder is the content server.
+  EXPECT_TRUE(ado.CanReachServer);
+  EXPECT_TRUE(AssetBundleManager::m_AssetBundleManifest);
   EXPECT_EQ(root->scene(), &engine.persistentScene());
   EXPECT_EQ(ado.gc.get(), ado.node()->GetComponent<GUIControl>());
   EXPECT_EQ(Clock::Current().targetFrameRate(), 30);
@@ -44,22 +53,23 @@ TEST(StartUpTest, RunsInTheFirstFrameAndSetsUpTheState) {
 TEST(StartUpTest, TheWebBuildIsNotCapped) {
   MainScene scene;
   scene.environment().SetPlatform(RuntimePlatform::WebGL);
-  scene.environment().SetAbsoluteUrl("https://maps.example/kestrane/index.html");
+  // A page address on this machine: start-up asks for the bundle manifest beside the page, and
+  // tests reach no other host.
+  scene.environment().SetAbsoluteUrl("file:///srv/kestrane/index.html");
   scene.Load();
-  scene.Step();
+  ASSERT_TRUE(scene.StartUp());
   EXPECT_EQ(Clock::Current().targetFrameRate(), 0);
   EXPECT_EQ(ApplicationData::GetADO()->catalogueAddress(),
-            "https://maps.example/kestrane/StreamingAssets/TileMaps.csv");
+            "file:///srv/kestrane/StreamingAssets/TileMaps.csv");
   // The web build writes the catalogue folder to the log.
   const auto& log = Log::Lines();
-  EXPECT_NE(std::find(log.begin(), log.end(), "https://maps.example/kestrane/StreamingAssets"),
-            log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "file:///srv/kestrane/StreamingAssets"), log.end());
 }
 
 TEST(StartUpTest, EverythingBelowTheRootSurvivesSceneLoads) {
   MainScene scene;
   scene.Load();
-  scene.Step();
+  ASSERT_TRUE(scene.StartUp());
   ApplicationData* ado = ApplicationData::GetADO();
   ASSERT_TRUE(scene.engine().LoadScene("empty"));
   scene.Step();

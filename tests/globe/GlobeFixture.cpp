@@ -12,6 +12,8 @@ namespace kst::test {
 
 void GlobeFixture::SetUp() {
   Log::SetEcho(false);
+  // Libraries arrive only as the tests hand them over; loads of real ones fail.
+  scene.ServeNoBundles();
   scene.Load();
   ado = ApplicationData::GetADO();
   ASSERT_NE(ado, nullptr);

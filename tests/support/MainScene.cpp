@@ -4,10 +4,15 @@
 #include <sstream>
 
 #include "core/AllTypes.h"
+#include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
+#include "core/BundlePlatform.h"
+#include "platform/bundle/AssetBundleManifest.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
+#include "platform/net/WebClient.h"
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
 
@@ -25,6 +30,7 @@ MainScene::MainScene()
   // A fresh clock, uncapped as the program starts (a reset keeps the cap a start-up set).
   Clock::Current().Reset();
   Clock::Current().SetTargetFrameRate(0);
+  AssetBundleManager::ResetState();
   RegisterAllTypes();
   BuildSettings& settings = BuildSettings::Global();
   settings.Clear();
@@ -36,9 +42,12 @@ MainScene::MainScene()
   InputState::SetCurrent(InputState());
   engine_.AddFrameHook(Engine::HookPhase::BeginFrame,
                        [this] { InputState::SetCurrent(input_.NextFrame()); });
+  // As in the program, web requests advance at the start of every frame.
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
 }
 
 MainScene::~MainScene() {
+  AssetBundleManager::ResetState();
   Environment::SetCurrent(previousEnvironment_);
   InputState::SetCurrent(InputState());
   Clock::Current().Reset();
@@ -48,6 +57,26 @@ void MainScene::Load() {
   Environment::SetCurrent(environment_);
   SceneFileLoader::RegisterScene("main", std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
   engine_.LoadScene("main");
+}
+
+void MainScene::ServeNoBundles() {
+  const std::string folder = BundlePlatform::GetPlatformForAssetBundles(environment_.platform());
+  const std::filesystem::path base = temp_.path() / "no-bundles";
+  std::filesystem::create_directories(base / folder);
+  const std::vector<std::uint8_t> manifest = AssetBundleManifest().WriteBundle();
+  std::ofstream(base / folder / folder, std::ios::binary)
+      .write(reinterpret_cast<const char*>(manifest.data()),
+             static_cast<std::streamsize>(manifest.size()));
+  BuildSettings::Global().Set("ContentBaseUrl", "file://" + base.string() + "/");
+}
+
+bool MainScene::StartUp(int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    Step();
+    const ApplicationData* ado = ApplicationData::GetADO();
+    if (ado && ado->startUpDone()) return true;
+  }
+  return false;
 }
 
 void MainScene::Step(int frames) {

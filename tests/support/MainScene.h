@@ -13,8 +13,9 @@ namespace kst::test {
 
 // The real main scene in the headless engine, as the program runs it: a Linux desktop
 // environment whose data directory is a fresh temporary directory, the build settings' defaults,
-// every component type registered, a 1280 × 720 screen, and input that the test feeds (taken at
-// the start of each frame, as the program does).
+// every component type registered, a 1280 × 720 screen, input that the test feeds and web
+// requests advancing (both at the start of each frame, as the program does), and the bundle
+// manager's process-wide state fresh.
 class MainScene {
  public:
   MainScene();
@@ -25,6 +26,14 @@ class MainScene {
   void Load();
   // Steps `frames` frames of 33 ms.
   void Step(int frames = 1);
+  // Steps until start-up has run both phases (phase 2 waits for the content-server probe and the
+  // bundle manifest, a few frames with the build's content folder); false when it never ends.
+  bool StartUp(int maxFrames = 100);
+  // Points the bundle folder (build setting ContentBaseUrl) at a folder of the temporary
+  // directory whose manifest, for the environment's platform, lists no bundle: start-up loads it
+  // as usual, and every later bundle load fails as a missing download. For tests that hand
+  // bundle contents over themselves. Call before Load().
+  void ServeNoBundles();
   // Writes `text` as the data directory's settings file.
   void WriteSettings(const std::string& text) const;
   std::string ReadSettings() const;

@@ -1,8 +1,12 @@
 // kestrane-bundle: builds, lists and verifies content bundles.
 //
-//   kestrane-bundle build SOURCE.json OUT_DIR   bundles and manifest bundle from a source
-//   description kestrane-bundle list BUNDLE                 the assets of one bundle: name, kind,
-//   size kestrane-bundle verify CONTENT_DIR [PLATFORM]  every manifest hash matches its bundle
+//   kestrane-bundle build [--merge] SOURCE.json OUT_DIR
+//       bundles and manifest bundle from a source description; with --merge the bundles that
+//       other descriptions built into OUT_DIR stay listed in the manifest
+//   kestrane-bundle list BUNDLE
+//       the assets of one bundle: name, kind, size
+//   kestrane-bundle verify CONTENT_DIR [PLATFORM]
+//       every manifest hash matches its bundle
 //
 // Exit status: 0 on success, 1 when the input is bad or verification finds a problem, 2 on a
 // usage error.
@@ -27,9 +31,17 @@ namespace {
 
 using Args = std::span<char* const>;
 
+int Usage();
+
 int Build(Args args) {
+  BundleBuilder::Options options;
+  if (std::string_view(args[0]) == "--merge") {
+    options.merge = true;
+    args = args.subspan(1);
+  }
+  if (args.size() != 2) return Usage();
   std::string error;
-  auto result = BundleBuilder::Build(args[0], args[1], error);
+  auto result = BundleBuilder::Build(args[0], args[1], options, error);
   if (!result) {
     fmt::print(stderr, "kestrane-bundle build: {}\n", error);
     return 1;
@@ -76,7 +88,7 @@ struct Command {
 };
 
 constexpr std::array kCommands = {
-    Command{"build", 2, 2, "build SOURCE.json OUT_DIR", &Build},
+    Command{"build", 2, 3, "build [--merge] SOURCE.json OUT_DIR", &Build},
     Command{"list", 1, 1, "list BUNDLE", &List},
     Command{"verify", 1, 2, "verify CONTENT_DIR [PLATFORM]", &Verify},
 };

@@ -283,10 +283,41 @@ bool WriteOut(const fs::path& path, std::span<const std::uint8_t> bytes,
   return true;
 }
 
+// The entries of the manifest bundle in outDir whose bundle files are still there with their
+// listed hash; none when there is no usable manifest bundle.
+std::vector<AssetBundleManifest::Entry> KeptEntries(const fs::path& outDir,
+                                                    const std::string& platform) {
+  std::vector<AssetBundleManifest::Entry> kept;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  std::error_code ec;
+  if (!fs::is_regular_file(outDir / platform, ec) ||
+      !ReadFileBytes(outDir / platform, bytes, error, BundleReader::kDefaultMaxPayloadBytes))
+    return kept;
+  auto bundle = BundleReader::Read(bytes, platform, error);
+  if (!bundle) return kept;
+  auto manifest = AssetBundleManifest::FromBundle(*bundle, error);
+  if (!manifest) return kept;
+  for (const auto& entry : manifest->entries()) {
+    std::vector<std::uint8_t> file;
+    if (ReadFileBytes(outDir / entry.name, file, error, BundleReader::kDefaultMaxPayloadBytes) &&
+        ContentHash::Of(file) == entry.hash)
+      kept.push_back(entry);
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<BundleBuilder::Result> BundleBuilder::Build(const fs::path& source,
                                                           const fs::path& outDir,
+                                                          std::string& error) {
+  return Build(source, outDir, Options{}, error);
+}
+
+std::optional<BundleBuilder::Result> BundleBuilder::Build(const fs::path& source,
+                                                          const fs::path& outDir,
+                                                          const Options& options,
                                                           std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!ReadFileBytes(source, bytes, error, std::uint64_t{64} << 20)) return std::nullopt;
@@ -325,9 +356,19 @@ std::optional<BundleBuilder::Result> BundleBuilder::Build(const fs::path& source
       return std::nullopt;
     }
   }
+  // Bundles of earlier builds that this one replaces are not kept.
+  std::vector<AssetBundleManifest::Entry> kept;
+  std::set<std::string> keptNames;
+  if (options.merge) {
+    for (auto& entry : KeptEntries(outDir, result.platform)) {
+      if (names.contains(entry.name)) continue;
+      keptNames.insert(entry.name);
+      kept.push_back(std::move(entry));
+    }
+  }
   for (const auto& b : bundles) {
     for (const auto& d : b.dependencies) {
-      if (d == b.name || d == result.platform || !names.contains(d)) {
+      if (d == b.name || d == result.platform || (!names.contains(d) && !keptNames.contains(d))) {
         error = fmt::format("bundle {}: dependency {} is not another bundle of this description",
                             b.name, d);
         return std::nullopt;
@@ -338,6 +379,7 @@ std::optional<BundleBuilder::Result> BundleBuilder::Build(const fs::path& source
   std::error_code ec;
   fs::create_directories(outDir, ec);
   AssetBundleManifest manifest;
+  for (auto& entry : kept) manifest.Add(std::move(entry));
   for (auto& b : bundles) {
     std::vector<std::uint8_t> file = b.writer.Write(level);
     if (!WriteOut(outDir / b.name, file, result, error)) return std::nullopt;

@@ -20,10 +20,21 @@ class BundleBuilder {
     std::vector<std::filesystem::path> written;
   };
 
+  struct Options {
+    // Keep what an earlier build of another description put into outDir: the manifest bundle
+    // already there lists those bundles, and every one whose file is still present with its
+    // listed hash stays listed (ahead of this description's bundles, in its order). This
+    // description's bundles may depend on them. Several descriptions can so write one folder.
+    bool merge = false;
+  };
+
   // Writes the bundles into outDir (created when missing). Nothing and an error text when the
   // description or one of its files is unusable.
   static std::optional<Result> Build(const std::filesystem::path& source,
                                      const std::filesystem::path& outDir, std::string& error);
+  static std::optional<Result> Build(const std::filesystem::path& source,
+                                     const std::filesystem::path& outDir, const Options& options,
+                                     std::string& error);
 };
 
 }  // namespace kst

@@ -36,7 +36,8 @@ void CurlWebClient::Poll() {
 }
 
 void CurlWebClient::Wait(int timeoutMs) {
-  if (!transfers_->multi) return;
+  // With nothing in flight there is nothing to wait for.
+  if (!transfers_->multi || transfers_->inFlight.empty()) return;
   curl_multi_poll(transfers_->multi, nullptr, 0, timeoutMs, nullptr);
 }
 

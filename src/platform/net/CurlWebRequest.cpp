@@ -1,5 +1,6 @@
 #include "platform/net/CurlWebRequest.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -41,6 +42,18 @@ std::string CurlErrorText(CURLcode code) {
   return curl_easy_strerror(code);
 }
 
+// An address must name its scheme: libcurl would take one without it for a web address and
+// look its first part up as a host name (a relative address like "WebGL/WebGL" would go out to
+// the network as http://WebGL/WebGL).
+bool NamesItsScheme(std::string_view url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string_view::npos || colon == 0) return false;
+  return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.';
+  });
+}
+
 constexpr std::string_view kShutdownText = "Web client shut down";
 constexpr std::string_view kTooLargeText = "Response too large";
 
@@ -63,6 +76,10 @@ CurlWebRequest::~CurlWebRequest() {
 }
 
 void CurlWebRequest::OnSend() {
+  if (!NamesItsScheme(url())) {
+    Finish(0, CurlErrorText(CURLE_URL_MALFORMAT));
+    return;
+  }
   if (!transfers_->multi || !(easy_ = curl_easy_init())) {
     Finish(0, "Cannot start request");
     return;

@@ -17,8 +17,9 @@ class WebClient {
   virtual std::unique_ptr<WebRequest> Get(std::string url) = 0;
   // Advances every sent request without blocking.
   virtual void Poll() = 0;
-  // Blocks until a transfer has something to do or timeoutMs has passed. For tools and the
-  // headless runner that have nothing else to do between polls; never called by frame logic.
+  // Blocks until a transfer has something to do or timeoutMs has passed; returns at once when
+  // no request is in flight. For tools and the headless runner that have nothing else to do
+  // between polls; never called by frame logic.
   virtual void Wait(int timeoutMs) = 0;
 
   // The process-wide client: the one installed with SetCurrent, else a libcurl client made on

@@ -221,6 +221,18 @@ TEST(CurlWebClient, RefusesProtocolsOtherThanWebAndFile) {
   EXPECT_EQ(request->error(), "Unsupported protocol");
 }
 
+TEST(CurlWebClient, AddressesWithoutASchemeAreMalformedAndNeverLookedUp) {
+  CurlWebClient client;
+  for (const char* url : {"WebGL/WebGL", "", "/tmp/file", "127.0.0.1/x", "://host/x", "a b://x"}) {
+    auto request = client.Get(url);
+    request->Send();
+    // Refused before any transfer starts: done at once.
+    EXPECT_TRUE(request->IsDone()) << url;
+    EXPECT_EQ(request->error(), "Malformed address") << url;
+  }
+  EXPECT_EQ(client.inFlight(), 0u);
+}
+
 TEST(CurlWebClient, RequestsOutlivingTheClientEndAsShutDown) {
   TestHttpServer server;
   server.SetRoute("/stall.bin", {200, RandomBytes(4096), TestHttpServer::Behaviour::Stall});

@@ -1,0 +1,41 @@
+#include "core/AssetBundleLoadAssetOperationFull.h"
+
+#include "core/AssetBundleManager.h"
+#include "platform/core/Log.h"
+
+namespace kst {
+
+AssetBundleLoadAssetOperationFull::AssetBundleLoadAssetOperationFull(std::string bundleName,
+                                                                     std::string assetName,
+                                                                     BundleAssetType type)
+    : m_AssetBundleName(std::move(bundleName)), m_AssetName(std::move(assetName)), m_Type(type) {}
+
+bool AssetBundleLoadAssetOperationFull::Update() {
+  if (m_Request) return false;
+  LoadedAssetBundle* bundle =
+      AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);
+  if (!bundle) return true;
+  Log::Info(m_AssetBundleName + " / " + m_AssetName + " / " + m_DownloadingError);
+  if (!bundle->m_AssetBundle || !bundle->m_AssetBundle->isLoaded()) {
+    Log::Info("bundle.m_AssetBundle==null");
+    return false;
+  }
+  m_Request = bundle->m_AssetBundle->LoadAssetAsync(m_AssetName, m_Type);
+  if (!m_Request) Log::Info("m_Request==null");
+  return false;
+}
+
+bool AssetBundleLoadAssetOperationFull::IsDone() const {
+  if (m_Request) return m_Request->IsDone();
+  if (!m_DownloadingError.empty()) {
+    Log::Error(m_DownloadingError);
+    return true;
+  }
+  return false;
+}
+
+std::shared_ptr<Asset> AssetBundleLoadAssetOperationFull::GetAssetObject() const {
+  return m_Request && m_Request->IsDone() ? m_Request->asset() : nullptr;
+}
+
+}  // namespace kst

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Waitable.h"
+
+namespace kst {
+
+// A load handed out by the bundle manager. A frame task waits on it like on any waitable (it
+// resumes in the first frame in which IsDone() is true; the wait yields no value). The manager
+// calls Update() once per frame while it answers true.
+class AssetBundleLoadOperation : public Waitable {
+ public:
+  // Advances the load; true while it needs further updates.
+  virtual bool Update() = 0;
+  bool IsDone() const override = 0;
+};
+
+}  // namespace kst

@@ -1,0 +1,124 @@
+// The scene loader: a tile region's scene from its content bundle, and the interface dressed for
+// it.
+#include <string>
+
+#include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
+#include "globe/RotatingCamera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/NodeTemplate.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+constexpr const char* kTutorialRegion = "loader_grandcanyon";
+constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
+                                               "TileChangeGlossyStrength", "TileChangeBump",
+                                               "TileChangeHeight"};
+
+constexpr Vec3 kCylinderPosition{0, 10, 0};
+constexpr Vec3 kRotationCanvasPosition{0, 0, 0.15f};
+constexpr float kRotationCanvasScale = 0.15f;
+constexpr Vec3 kRotationCanvasAngles{90, 0, 0};
+
+void Show(const Ref<Node>& node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+}  // namespace
+
+Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
+  GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (gui) gui->m_DownloadRunning = true;
+  AssetBundleManager::m_ActiveVariants = activeVariants;
+
+  // The region replaces the current scene; the persistent root stays.
+  co_await AssetBundleManager::LoadLevelAsync(levelName, assetName, false);
+
+  // A bundle or scene that failed leaves no scene of that name: the loading display stays up
+  // with its abort button.
+  Engine& engine = Engine::Get();
+  Scene* scene = engine.GetSceneByName(assetName);
+  if (!scene) co_return;
+  engine.SetActiveScene(scene);
+  gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (!gui) co_return;
+  gui->m_DownloadRunning = false;
+
+  gui->Globe = engine.Find("globe");
+  gui->GlobeGlow = engine.Find("globe/Glow");
+  gui->GlobeLights = engine.Find("globe/Lights");
+  gui->SunLight = engine.Find("Directional light");
+  ActiveCamera = engine.Find("Camera");
+
+  Show(gui->PanelTileLoaderInfo, false);
+  Show(gui->UISymbolGoogleMaps, false);
+  Show(gui->UI_PanelGlobeMapSelection, false);
+
+  MarkerParent = Node::Create("MarkerGroup");
+  MarkerParentData = Node::Create("MarkerGroupData");
+  // The marker list is rebuilt here once the markers exist.
+  ReadSettingsFile();
+  gui->AnalyticSendData("LoaderTiles", {{"TileScene", levelName}});
+
+  Show(gui->UI_PanelGlobeMapSelectionSymbol, false);
+  Show(GlobeBaseMarkers, false);
+  Show(gui->UISymbolGoogleMaps, true);
+  Show(gui->TileCurvedSwitcherPanel, true);
+  if (gui->TileCurvedSwitcher) gui->TileCurvedSwitcher->sprite = gui->TileCurved;
+
+  if (gui->OptionsToggleOneFingerControl && gui->OptionsToggleOneFingerControl->isOn())
+    Show(gui->PanelOneFingerControl, true);
+  Show(gui->MenuOptions, false);
+
+  if (gui->DisplayAppLevel) gui->DisplayAppLevel->sprite = gui->SpriteLevel2DMap;
+  Show(gui->DisplayDownload, true);
+  Show(gui->HeightGradientDisplay, true);
+
+  if (levelName == kTutorialRegion && gui->TutorialMode) {
+    // The tutorial goes on in the region.
+    Show(gui->PanelMainTutorial, false);
+    gui->GUICommand("LoadTutorial3");
+  } else {
+    Show(gui->PanelMainTutorial, false);
+    Show(gui->PanelInGameTutorial, false);
+    Show(gui->PanelInGameTutorial2, false);
+    gui->TutorialMode = false;
+  }
+  // The region's tile manager is taken over here (starting flat) once it exists.
+  // The tile options restored from the settings file take effect.
+  for (const char* command : kTileOptionCommands) gui->GUICommand(command);
+
+  // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
+  if (gui->TextCopyright) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");
+
+  // The point the region's orbit camera turns about, and the two overlays of the tile view: the
+  // position cylinder above that point (hidden until the camera moves) and the rotation canvas
+  // just in front of the camera.
+  const RotatingCamera* orbit =
+      ActiveCamera ? ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
+  ActiveCameraTargetPoint = orbit ? orbit->CameraTargetPointTransform.get() : nullptr;
+  if (OverlayPosCylinderTemplate && ActiveCameraTargetPoint) {
+    if (Node* cylinder = OverlayPosCylinderTemplate->Instantiate(ActiveCameraTargetPoint.get())) {
+      cylinder->SetLocalPosition(kCylinderPosition);
+      cylinder->SetActive(false);
+      gui->OverlayPosMarkerCylinder = cylinder;
+    }
+  }
+  if (OverlayRotationCanvasTemplate && ActiveCamera) {
+    if (Node* canvas = OverlayRotationCanvasTemplate->Instantiate(ActiveCamera.get())) {
+      canvas->SetLocalPosition(kRotationCanvasPosition);
+      canvas->SetLocalScale(Vec3(kRotationCanvasScale));
+      canvas->SetLocalEulerAngles(kRotationCanvasAngles);
+      gui->OverlayRotationMarker = canvas;
+    }
+  }
+  if (!gui->TutorialMode) gui->SceneInfoActivate();
+  // The labels are prepared here once the label preparation exists.
+}
+
+}  // namespace kst
