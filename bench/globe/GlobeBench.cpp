@@ -13,6 +13,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
+#include "platform/net/WebClient.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -42,14 +43,23 @@ class GlobeScene {
     Log::SetEcho(false);
     SceneFileLoader::RegisterScene("main",
                                    std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
+    // As in the program, web requests advance at the start of every frame; start-up probes the
+    // content server (the build's folder) before it makes the globe's materials.
+    engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
     engine_.LoadScene("main");
-    engine_.Step(0.033f);
     ado = ApplicationData::GetADO();
+    for (int i = 0; i < 300 && !ado->startUpDone(); ++i) {
+      engine_.Step(0.033f);
+      WebClient::Current().Wait(5);
+    }
     gc = ado->GetComponent<GUIControl>();
 
     gc->UI_MainMenu->SetActive(false);
     gc->UI_InGameMenu->SetActive(true);
   }
+  // Whether start-up finished, so that the globe's materials and references are in place.
+  bool ready() const { return ado && ado->startUpDone() && ado->GlobeMat1 && gc->Globe; }
+
   ~GlobeScene() {
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -65,6 +75,7 @@ class GlobeScene {
 
 void BM_SunStep(benchmark::State& state) {
   GlobeScene scene;
+  if (!scene.ready()) return state.SkipWithError("start-up did not finish");
   for (auto _ : state) {
     scene.gc->SunStep();
     benchmark::DoNotOptimize(scene.gc->SunRotatonDegrees);
@@ -75,6 +86,7 @@ BENCHMARK(BM_SunStep)->Unit(benchmark::kMicrosecond);
 // A 4K base library of six materials with three textures each, applied again and again.
 void BM_ApplyBaseLibrary(benchmark::State& state) {
   GlobeScene scene;
+  if (!scene.ready()) return state.SkipWithError("start-up did not finish");
   Node* node = Node::Create("MatLibrary_4K");
   auto* library = node->AddComponent<MaterialLibrary>();
   for (int i = 0; i < 6; ++i) {

@@ -1,5 +1,7 @@
 #include "globe/GlobeFixture.h"
 
+#include <filesystem>
+
 #include "globe/MaterialLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -26,8 +28,11 @@ void GlobeFixture::SetUp() {
 
   SceneFileLoader::Options options;
   options.library = &libraries;
-  SceneFileLoader(options).LoadLibraryFile(std::string(KST_TEST_FIXTURES_DIR) +
-                                           "/globe/material-libraries.json");
+  const std::filesystem::path dir =
+      std::filesystem::path(KST_TEST_FIXTURES_DIR) / "globe/libraries";
+  for (const auto& file : std::filesystem::directory_iterator(dir))
+    if (file.path().filename().string().starts_with("MatLibrary_"))
+      SceneFileLoader(options).LoadLibraryFile(file.path().string());
   ASSERT_EQ(Log::ErrorLines(), std::vector<std::string>{});
 }
 

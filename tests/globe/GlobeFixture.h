@@ -14,8 +14,9 @@
 namespace kst::test {
 
 // The real main scene with the globe's working materials made, and the small texture libraries
-// of tests/fixtures/globe read as node templates, ready to "arrive" as the bundle manager's
-// asset loader hands them over. The content server has no bundles, so no real library arrives.
+// of tests/fixtures/globe/libraries read as node templates, ready to "arrive" as the bundle
+// manager's asset loader hands them over. The content server has no bundles, so no real library
+// arrives.
 class GlobeFixture : public ::testing::Test {
  protected:
   void SetUp() override;
