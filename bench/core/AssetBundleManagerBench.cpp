@@ -3,51 +3,24 @@
 // the cache, decompressed and indexed, then its scene built in place of the current one.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cmath>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "core/AllTypes.h"
 #include "core/AssetBundleManager.h"
 #include "platform/bundle/AssetBundleManifest.h"
 #include "platform/bundle/BundleWriter.h"
-#include "platform/bundle/ContentHash.h"
 #include "platform/bundle/DownloadCache.h"
-#include "platform/bundle/MeshData.h"
-#include "platform/core/Log.h"
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
+#include "support/CachedBundle.h"
+#include "support/RegionBundleParts.h"
 
 namespace kst {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kGroups = 50;
 constexpr int kNodesPerGroup = 99;  // with the groups: 5,000 nodes
-
-MeshData TerrainTile(int side, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
-  MeshData m;
-  for (int z = 0; z < side; ++z) {
-    for (int x = 0; x < side; ++x) {
-      const float h = 0.3f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + jitter(rng);
-      m.vertices.push_back({x / float(side - 1), h, z / float(side - 1)});
-      m.uv.push_back({x / float(side - 1), z / float(side - 1)});
-    }
-  }
-  for (int z = 0; z + 1 < side; ++z) {
-    for (int x = 0; x + 1 < side; ++x) {
-      const std::uint32_t i = z * side + x;
-      m.triangles.insert(m.triangles.end(), {i, i + side, i + 1, i + 1, i + side, i + side + 1});
-    }
-  }
-  return m;
-}
 
 // The scene: 50 groups of 99 placed nodes; every tenth node draws a terrain tile.
 std::string RegionScene() {
@@ -78,61 +51,35 @@ std::string RegionScene() {
 std::vector<std::uint8_t> RegionBundle() {
   BundleWriter w;
   w.Add("LOWRES_Bench", AssetKind::Scene, RegionScene());
-  for (unsigned i = 0; i < 4; ++i) w.AddMesh("n37e01" + std::to_string(i), TerrainTile(129, i));
-  // Photo-like pictures do not compress: stand-in JPEG bytes.
-  std::mt19937 rng(3);
-  for (int i = 0; i < 9; ++i) {
-    std::vector<std::uint8_t> jpeg(1 << 20);
-    for (auto& b : jpeg) b = static_cast<std::uint8_t>(rng());
-    jpeg[0] = 0xff, jpeg[1] = 0xd8, jpeg[2] = 0xff;
-    w.Add("texture_" + std::to_string(i), AssetKind::Image, std::move(jpeg));
-  }
+  for (unsigned i = 0; i < 4; ++i)
+    w.AddMesh("n37e01" + std::to_string(i), bench::TerrainTile(129, i, false));
+  bench::AddStandInPictures(w, 9);
   return w.Write();
 }
 
 // The region in the download cache, made once for all benchmarks.
-struct CachedRegion {
-  fs::path dir;
-  std::vector<std::uint8_t> bytes = RegionBundle();
-  std::string hash = ContentHash::Of(bytes);
-  std::unique_ptr<DownloadCache> cache;
-
-  CachedRegion() {
-    Log::SetEcho(false);
-    std::string pattern = (fs::temp_directory_path() / "kestrane-bench-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    cache = std::make_unique<DownloadCache>(dir / "BundleCache");
-    cache->Store("loader_bench", hash, bytes);
-  }
-  ~CachedRegion() {
-    cache.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
-CachedRegion& Region() {
-  static CachedRegion region;
+bench::CachedBundle& Region() {
+  static bench::CachedBundle region("loader_bench", RegionBundle(), "BundleCache");
   return region;
 }
 
 // A running engine with the manager node, for one benchmark. The manifest is handed to the
 // manager directly: the bundle comes from the cache, so nothing goes to a server.
 struct ManagerRun {
-  CachedRegion& region = Region();
+  bench::CachedBundle& region = Region();
   Environment previous = Environment::Current();
   std::unique_ptr<Engine> engine;
 
   ManagerRun() {
     Environment environment =
         Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
-    environment.SetPersistentDataPath(region.dir.string());
+    environment.SetPersistentDataPath(region.dir().string());
     Environment::SetCurrent(environment);
     RegisterAllTypes();
-    DownloadCache::SetCurrent(region.cache.get());
+    DownloadCache::SetCurrent(&region.cache());
     engine = std::make_unique<Engine>();
     AssetBundleManifest manifest;
-    manifest.Add({"loader_bench", "", region.hash, {}});
+    manifest.Add({"loader_bench", "", region.hash(), {}});
     AssetBundleManager::m_AssetBundleManifest =
         std::make_shared<const AssetBundleManifest>(std::move(manifest));
     AssetBundleManager::m_BaseDownloadingURL = "http://127.0.0.1:9/Linux/";
@@ -164,7 +111,7 @@ void BM_OpenBundleFromCache(benchmark::State& state) {
     AssetBundleManager::UnloadAssetBundle("loader_bench");
     state.ResumeTiming();
   }
-  state.counters["file_MB"] = run.region.bytes.size() / 1e6;
+  state.counters["file_MB"] = run.region.bytes().size() / 1e6;
 }
 BENCHMARK(BM_OpenBundleFromCache)->Unit(benchmark::kMillisecond);
 
@@ -183,7 +130,7 @@ void BM_OpenRegionSceneFromCache(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["file_MB"] = run.region.bytes.size() / 1e6;
+  state.counters["file_MB"] = run.region.bytes().size() / 1e6;
 }
 BENCHMARK(BM_OpenRegionSceneFromCache)->Unit(benchmark::kMillisecond);
 

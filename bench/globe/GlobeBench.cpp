@@ -3,50 +3,29 @@
 // scene.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
 #include "globe/MaterialLibrary.h"
-#include "platform/core/BuildSettings.h"
-#include "platform/core/Log.h"
 #include "platform/env/Environment.h"
 #include "platform/net/WebClient.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
-#include "platform/scenefile/SceneFileLoader.h"
+#include "support/BenchEnvironment.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The main scene after start-up (which loads the English texts), with the globe view shown.
 class GlobeScene {
  public:
-  GlobeScene() : dir_(fs::temp_directory_path() / "kestrane-bench-globe") {
-    fs::create_directories(dir_);
-    Environment environment =
-        Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
-    environment.SetDataPath(dir_.string());
-    environment.SetPersistentDataPath(dir_.string());
-    // The language files the build makes; start-up loads them and selects English.
-    environment.SetStreamingAssetsPath(std::string(KST_BUILD_CONTENT_DIR) + "/StreamingAssets");
-    Environment::SetCurrent(environment);
-    BuildSettings::Global().Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
-    BuildSettings::Global().LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
-    RegisterAllTypes();
-    Log::SetEcho(false);
-    SceneFileLoader::RegisterScene("main",
-                                   std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
-    // As in the program, web requests advance at the start of every frame; start-up probes the
-    // content server (the build's folder) before it makes the globe's materials.
-    engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
-    engine_.LoadScene("main");
+  GlobeScene() {
+    // Start-up probes the content server (the build's folder) before it makes the globe's
+    // materials.
+    bench::BenchEnvironment::StartMainScene(engine_);
     ado = ApplicationData::GetADO();
     for (int i = 0; i < 300 && !ado->startUpDone(); ++i) {
       engine_.Step(0.033f);
@@ -60,16 +39,11 @@ class GlobeScene {
   // Whether start-up finished, so that the globe's materials and references are in place.
   bool ready() const { return ado && ado->startUpDone() && ado->GlobeMat1 && gc->Globe; }
 
-  ~GlobeScene() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   ApplicationData* ado = nullptr;
   GUIControl* gc = nullptr;
 
  private:
-  fs::path dir_;
+  bench::BenchEnvironment surroundings_;
   Engine engine_;
 };
 

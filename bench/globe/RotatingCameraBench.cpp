@@ -7,17 +7,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
-#include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
-#include "platform/scenefile/SceneFileLoader.h"
+#include "support/BenchEnvironment.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
@@ -27,16 +25,7 @@ namespace {
 class SteeredScene {
  public:
   explicit SteeredScene(std::initializer_list<InputEvent> events) {
-    Environment::SetCurrent(
-        Environment::LinuxDesktop([](std::string_view) { return std::nullopt; }));
-    BuildSettings::Global().Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
-    BuildSettings::Global().LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
-    RegisterAllTypes();
-    Log::SetEcho(false);
-    SceneFileLoader::RegisterScene("main",
-                                   std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
-    engine_.LoadScene("main");
-    engine_.Step(0.033f);
+    bench::BenchEnvironment::StartMainScene(engine_);
     InputSource source;
     for (const InputEvent& e : events) source.Apply(e);
     InputState::SetCurrent(source.NextFrame());
@@ -63,6 +52,7 @@ class SteeredScene {
   }
 
  private:
+  bench::BenchEnvironment surroundings_;
   Engine engine_;
 };
 

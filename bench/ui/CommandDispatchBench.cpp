@@ -3,56 +3,33 @@
 // of "empty" and the settings file written).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
-#include "platform/core/BuildSettings.h"
-#include "platform/core/Log.h"
 #include "platform/device/MemoryAnalyticsSink.h"
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
-#include "platform/scenefile/SceneFileLoader.h"
+#include "support/BenchEnvironment.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The main scene started in a temporary data directory, with events kept in memory.
 class DispatchBenchScene {
  public:
-  DispatchBenchScene() : dir_(fs::temp_directory_path() / "kestrane-bench-dispatch") {
-    fs::create_directories(dir_);
-    Environment environment =
-        Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
-    environment.SetDataPath(dir_.string());
-    environment.SetPersistentDataPath(dir_.string());
-    Environment::SetCurrent(environment);
-    BuildSettings::Global().Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
-    BuildSettings::Global().LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
-    RegisterAllTypes();
-    Log::SetEcho(false);
+  DispatchBenchScene() {
     AnalyticsSink::SetCurrent(&events_);
-    SceneFileLoader::RegisterScene("main",
-                                   std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
-    engine_.LoadScene("main");
-    engine_.Step(0.033f);
+    bench::BenchEnvironment::StartMainScene(engine_);
     gc_ = ApplicationData::GetADO()->gc.get();
   }
-  ~DispatchBenchScene() {
-    AnalyticsSink::SetCurrent(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~DispatchBenchScene() { AnalyticsSink::SetCurrent(nullptr); }
 
   GUIControl& gc() { return *gc_; }
   MemoryAnalyticsSink& events() { return events_; }
 
  private:
-  fs::path dir_;
+  bench::BenchEnvironment surroundings_;
   MemoryAnalyticsSink events_;
   Engine engine_;
   GUIControl* gc_ = nullptr;

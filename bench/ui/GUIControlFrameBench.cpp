@@ -4,16 +4,13 @@
 
 #include <string>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
-#include "platform/core/BuildSettings.h"
-#include "platform/core/Log.h"
 #include "platform/env/Environment.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshPrimitives.h"
 #include "platform/scene/Engine.h"
-#include "platform/scenefile/SceneFileLoader.h"
 #include "platform/ui/Image.h"
+#include "support/BenchEnvironment.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
@@ -21,25 +18,14 @@ namespace {
 
 class MainSceneForBench {
  public:
-  explicit MainSceneForBench(RuntimePlatform platform) {
-    Environment environment =
-        Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
-    environment.SetPlatform(platform);
-    Environment::SetCurrent(environment);
-    BuildSettings::Global().Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
-    BuildSettings::Global().LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
-    RegisterAllTypes();
-    Log::SetEcho(false);
-    SceneFileLoader::RegisterScene("main",
-                                   std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
-    engine_.LoadScene("main");
-    engine_.Step(0.033f);
+  explicit MainSceneForBench(RuntimePlatform platform) : surroundings_(platform) {
+    bench::BenchEnvironment::StartMainScene(engine_);
   }
-  ~MainSceneForBench() { Log::Clear(); }
 
   GUIControl& gc() { return *ApplicationData::GetADO()->GetComponent<GUIControl>(); }
 
  private:
+  bench::BenchEnvironment surroundings_;
   Engine engine_;
 };
 
