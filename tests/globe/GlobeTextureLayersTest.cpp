@@ -272,6 +272,22 @@ TEST_F(GlobeTextureLayersTest, AStyleAfterTheBaseLibraryWentTakesTheBuiltInMaps)
                                       "Borders2K_1_Main", "Specular2K_East", "Normal2K_East"}));
 }
 
+TEST_F(GlobeTextureLayersTest, LoadedLibrariesOutliveTheReturnToTheMenu) {
+  for (const char* name : {"MatLibrary_4K", "MatLibrary_Borders4K"})
+    ASSERT_NE(Arrive(name), nullptr);
+  gc->GUICommand("LoadMenu");  // loads the scene "empty" in place of the current one
+  scene.Step();
+  EXPECT_EQ(LoadedLibraries(),
+            (std::vector<std::string>{"GlobeBase", "MatLibrary_4K", "MatLibrary_Borders4K"}));
+  ASSERT_TRUE(ado->BaseMaterialLibrary);
+  EXPECT_EQ(ado->BaseMaterialLibrary->node()->name(), "MatLibrary_4K");
+  // The style is applied again from the library still loaded.
+  ado->GlobeMat1->SetTexture("_MainTex", nullptr);
+  ado->ChangeGlobeTexture("Borders");
+  EXPECT_EQ(TextureName(ado->GlobeMat1, "_MainTex"), "Borders4K_0_Main");
+  EXPECT_EQ(TextureName(ado->GlobeMat1, "_BumpMap"), "4K_0_Bump");
+}
+
 TEST_F(GlobeTextureLayersTest, BordersAt4KReappliesItsLoadedLibraryAndKeepsTheBase) {
   for (const char* name :
        {"MatLibrary_4K", "MatLibrary_Sea4K", "MatLibrary_Borders4K", "MatLibrary_Aster4K"})
