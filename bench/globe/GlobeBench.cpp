@@ -1,18 +1,22 @@
 // Cost of the globe's per-frame sun step (four labels looked up, the sun turned, the time display
-// written) and of applying a texture library to the six working materials, over the real main
-// scene.
+// written), of the interface controller's whole per-frame routine in the globe view while two
+// downloads are in flight (the sun step and a progress line for each download), and of applying
+// a texture library to the six working materials, over the real main scene.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "globe/MaterialLibrary.h"
 #include "platform/env/Environment.h"
+#include "platform/net/FakeWebClient.h"
 #include "platform/net/WebClient.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Text.h"
 #include "support/BenchEnvironment.h"
 #include "ui/GUIControl.h"
 
@@ -56,6 +60,27 @@ void BM_SunStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SunStep)->Unit(benchmark::kMicrosecond);
+
+void BM_GUIControlFrameGlobeViewLoading(benchmark::State& state) {
+  GlobeScene scene;
+  if (!scene.ready()) return state.SkipWithError("start-up did not finish");
+  if (!scene.ado->CanReachServer) return state.SkipWithError("the content folder was not reached");
+  FakeWebClient web;
+  web.SetAutoComplete(false);
+  for (const char* name : {"loader_region", "region_shared"}) {
+    auto request = web.Get(std::string("http://127.0.0.1:9/") + name);
+    request->Send();
+    web.SetProgress(request->url(), 0.425f);
+    AssetBundleManager::m_DownloadingWWWs[name] = std::move(request);
+  }
+  scene.gc->m_DownloadRunning = true;
+  for (auto _ : state) {
+    scene.gc->Update();
+    benchmark::DoNotOptimize(scene.gc->LoadingTEMP->text.data());
+  }
+  AssetBundleManager::m_DownloadingWWWs.clear();
+}
+BENCHMARK(BM_GUIControlFrameGlobeViewLoading)->Unit(benchmark::kMicrosecond);
 
 // A 4K base library of six materials with three textures each, applied again and again.
 void BM_ApplyBaseLibrary(benchmark::State& state) {

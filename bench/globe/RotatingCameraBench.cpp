@@ -1,7 +1,7 @@
 // Cost of one orbit camera's per-frame routine while the user steers: the globe camera of the
 // main scene orbiting and zooming under a mouse drag, a region camera moved by keys and turned by
 // the arrows, and the sphere camera of the curved view moved over its rig. For scale, a whole
-// frame of the globe view under the same drag.
+// frame of the globe view under the same drag, and one of the main menu with its camera rotator.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -79,6 +79,17 @@ void BM_GlobeViewFrameDragAndWheel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GlobeViewFrameDragAndWheel)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the main menu: the rotator swings the rig and eases the globe camera into its
+// framing, the interface lays the menu out.
+void BM_MenuCameraRotatorFrame(benchmark::State& state) {
+  SteeredScene scene({});
+  for (auto _ : state) {
+    scene.engine().Step(0.033f);
+    Log::Clear();
+  }
+}
+BENCHMARK(BM_MenuCameraRotatorFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RegionCameraKeysAndArrows(benchmark::State& state) {
   SteeredScene scene({KeyChanged{Key::W, true}, KeyChanged{Key::D, true},

@@ -33,7 +33,10 @@ void Show(const Ref<Node>& node, bool shown) {
 
 Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
-  if (gui) gui->m_DownloadRunning = true;
+  if (gui) {
+    gui->m_DownloadRunning = true;
+    gui->m_DownloadFailed = false;
+  }
   AssetBundleManager::m_ActiveVariants = activeVariants;
 
   // The region replaces the current scene; the persistent root stays.
@@ -43,9 +46,12 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   // with its abort button.
   Engine& engine = Engine::Get();
   Scene* scene = engine.GetSceneByName(assetName);
-  if (!scene) co_return;
-  engine.SetActiveScene(scene);
   gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (!scene) {
+    if (gui) gui->m_DownloadFailed = true;
+    co_return;
+  }
+  engine.SetActiveScene(scene);
   if (!gui) co_return;
   gui->m_DownloadRunning = false;
 

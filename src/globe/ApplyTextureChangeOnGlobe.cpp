@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/NodeTemplate.h"
 
 namespace kst {
@@ -134,7 +135,11 @@ void ApplicationData::ApplyTextureChangeOnGlobe(Node* go) {
 
 Node* ApplicationData::OnMaterialLibraryLoaded(const NodeTemplate& library) {
   Node* instance = library.Instantiate();
-  if (instance && instance->name().find("MatLibrary_") != std::string::npos)
+  if (!instance) return nullptr;
+  // A library stays loaded, as the globe does, until a change of style or resolution destroys
+  // it: scene loads (a region, the return to the menu) leave it alone.
+  Engine::Get().MakePersistent(instance);
+  if (instance->name().find("MatLibrary_") != std::string::npos)
     ApplyTextureChangeOnGlobe(instance);
   return instance;
 }

@@ -20,6 +20,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   // ----- Flags that commands change -----
   Visit(v, "TutorialMode", TutorialMode);
   Visit(v, "m_DownloadRunning", m_DownloadRunning);
+  Visit(v, "m_DownloadFailed", m_DownloadFailed);
   Visit(v, "GlobeRotation", GlobeRotation);
   Visit(v, "GlobeDisasters", GlobeDisasters);
   Visit(v, "GlobeTileLoader", GlobeTileLoader);

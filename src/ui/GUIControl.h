@@ -41,6 +41,9 @@ class GUIControl final : public Component, public CommandSink {
   // ----- Flags that commands change -----
   bool TutorialMode = false;
   bool m_DownloadRunning = false;
+  // The scene load under way has failed (a bundle that could not be downloaded or loaded): the
+  // loading display offers the abort button instead of a progress line that would never move.
+  bool m_DownloadFailed = false;
   bool GlobeRotation = true;
   bool GlobeDisasters = true;
   bool GlobeTileLoader = true;
@@ -205,8 +208,8 @@ class GUIControl final : public Component, public CommandSink {
 
  public:
   // ----- Globe view: sun and time, entering the globe, globe scenes (src/globe) -----
-  float SunRotatonDegrees = 0;  // the sun's turn about the Earth's axis; 0 is noon at Greenwich
-  float YearProgress = 0;       // date slider value / 365
+  float SunRotatonDegrees = 0;   // the sun's turn about the Earth's axis; 0 is noon at Greenwich
+  float YearProgress = 0;        // date slider value / 365
   float SunEkliptikDegrees = 0;  // the sun's declination
   std::string LondonTime;        // "HH:mm" at Greenwich
   std::shared_ptr<Material> Skybox;  // the star background; may be absent

@@ -145,9 +145,9 @@ void GUIControl::LayOutForEditor(float ratio) {
 }
 
 // While a scene is fetched the loading panel shows the progress of each download of the bundle
-// manager, one after the other, so that the last one listed stays shown. When the content server
-// could not be reached at start-up the panel offers the abort button and says that nothing can be
-// downloaded.
+// manager, one after the other, so that the last one listed (by bundle name) stays shown. When
+// the content server could not be reached at start-up, or the scene's load has failed, the panel
+// offers the abort button and says that nothing can be downloaded.
 void GUIControl::ShowLoadingDisplay() {
   if (!m_DownloadRunning) {
     if (LoadingScreenPanel && LoadingScreenPanel->activeSelf())
@@ -155,7 +155,7 @@ void GUIControl::ShowLoadingDisplay() {
     return;
   }
   SetActive(LoadingScreenPanel, true);
-  if (ADO && ADO->CanReachServer) {
+  if (ADO && ADO->CanReachServer && !m_DownloadFailed) {
     for (const auto& [name, download] : AssetBundleManager::m_DownloadingWWWs)
       if (LoadingTEMP)
         LoadingTEMP->text =

@@ -88,6 +88,7 @@ void AbortDownload(GUIControl& gc) {
     SetShown(content->node(), true);
   SetShown(gc, KST_GC_NODE(LoadingScreenAbortButton), false);
   gc.m_DownloadRunning = false;
+  gc.m_DownloadFailed = false;
 }
 
 // Leaves a tile scene for the globe view. One step joins as its subsystem arrives: rebuilding

@@ -4,6 +4,7 @@
 #include "globe/CamRotatorScript.h"
 #include "globe/GlobeFixture.h"
 #include "globe/GlobeSceneCommands.h"
+#include "globe/RotatingCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Toggle.h"
@@ -33,22 +34,31 @@ TEST_F(EnterGlobeSceneTest, SwitchesFromTheMainMenuToTheGlobeView) {
   Node* disasters = Node::Create("MarkerGroupDisaster");
   gc->DisasterMarkerObject = disasters;
   gc->GlobeDisasters = false;
+  Node* tileLoaders = Node::Create("MarkerGroupTiles");
+  tileLoaders->SetActive(false);
+  gc->TileLoaderMarkerObject = tileLoaders;
   auto* rotator = gc->UI_CamRotator->GetComponent<CamRotatorScript>();
   ASSERT_TRUE(rotator->RotateMode);
   ASSERT_NE(Arrive("MatLibrary_Sea4K"), nullptr);
+  const Ref<Node>* hiddenByEntering[] = {&gc->UI_SymbolVandrel, &gc->UI_SymbolOstrik,
+                                         &gc->UI_SymbolKestraneNextUpdate, &gc->UI_MainMenu,
+                                         &gc->UISymbolGoogleMaps};
+  for (const Ref<Node>* node : hiddenByEntering) {
+    ASSERT_TRUE(*node);
+    (*node)->SetActive(true);
+  }
 
   gc->EnterGlobeScene("EnterGlobe4K");
   EXPECT_EQ(ado->m_SceneName, "EnterGlobe4K");
-  // (The symbols of the sibling apps are not in the layout yet; their step is skipped.)
-  for (const Ref<Node>* hidden : {&gc->UI_SymbolKestraneNextUpdate, &gc->UI_MainMenu}) {
-    ASSERT_TRUE(*hidden);
-    EXPECT_FALSE((*hidden)->activeSelf()) << (*hidden)->name();
-  }
+  for (const Ref<Node>* node : hiddenByEntering)
+    EXPECT_FALSE((*node)->activeSelf()) << (*node)->name();
   EXPECT_TRUE(gc->UI_InGameMenu->activeSelf());
   EXPECT_FALSE(rotator->RotateMode);
+  EXPECT_TRUE(ado->GlobalCamera->m_CameraControl);
   EXPECT_FALSE(gc->GlobeGlow->activeSelf());
   EXPECT_FALSE(gc->GlobeLights->GetComponent<MeshRenderer>()->enabled());
   EXPECT_FALSE(disasters->activeSelf());
+  EXPECT_TRUE(tileLoaders->activeSelf());
 
   // The 4K base is asked for: every loaded library goes, the built-in textures stay meanwhile.
   scene.Step();

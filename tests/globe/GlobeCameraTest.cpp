@@ -107,5 +107,38 @@ TEST_F(GlobeCamera, TheRightButtonRollsAboutTheViewAxis) {
   Step();
 }
 
+// A globe-mode camera turns by its speed factor (distance − 25) / 100: closer in than 25 units
+// the factor is negative and a drag turns it the other way.
+struct GlobeOrbitCase {
+  const char* name;
+  float distance;
+  float degrees;  // of yaw for a drag of 64 pixels to the right
+};
+
+class GlobeOrbitGain : public CameraFixture,
+                       public ::testing::WithParamInterface<GlobeOrbitCase> {};
+
+TEST_P(GlobeOrbitGain, FollowsTheSignOfTheSpeedFactor) {
+  const GlobeOrbitCase& c = GetParam();
+  RotatingCamera* camera = MakeCamera(CamType::Rotation3DPosGlobe, {0, 0, -c.distance}, Vec3(0));
+  camera->RestrictionHight = -1000;
+  Step();
+  const Vec3 start = camera->node()->position();
+  input.Add("drag:640,360:704,360@2-3");  // "Mouse X" 6.4 in one frame
+  Step(2);
+  // yaw = a × 200 × 6.4 / 1280 = a degrees about the world's up axis.
+  const Vec3 at = camera->node()->position();
+  EXPECT_NEAR(
+      DeltaAngle(std::atan2(start.x, start.z) * kRad2Deg, std::atan2(at.x, at.z) * kRad2Deg),
+      c.degrees, 1e-4f);
+  EXPECT_NEAR(DistanceToPoint(*camera), c.distance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, GlobeOrbitGain,
+                         ::testing::Values(GlobeOrbitCase{"far_out_positive", 125, 1},
+                                           GlobeOrbitCase{"at_25_still", 25, 0},
+                                           GlobeOrbitCase{"close_in_negative", 20, -0.05f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kst::test

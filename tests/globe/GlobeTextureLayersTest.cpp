@@ -6,6 +6,7 @@
 #include "globe/MaterialLibrary.h"
 #include "globe/RotatingCamera.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/Texture.h"
@@ -77,6 +78,33 @@ TEST_F(GlobeTextureLayersTest, SetUpPutsCopiesOfTheBuiltInEntriesOntoTheThreeRen
   EXPECT_EQ(ado->SpecNullTexture->width(), 1);
   EXPECT_EQ(ado->SpecNullTexture->height(), 1);
   EXPECT_EQ(ado->SpecNullTexture->pixels(), (std::vector<uint8_t>{66, 66, 66, 255}));
+}
+
+struct LayerCase {
+  const char* path;
+  float minRadius;  // of the mesh's vertices
+  float maxRadius;
+};
+
+// The surface of radius 40 and its two layers above it, the clouds highest, each a mesh of two
+// hemispheres with one material slot each.
+TEST_F(GlobeTextureLayersTest, TheGlobeAndItsLayersHaveOneSlotPerHemisphere) {
+  const LayerCase cases[] = {{"GlobeBase/globe", 40, 40},
+                             {"GlobeBase/globe/Lights", 40.001f, 40.2f},
+                             {"GlobeBase/globe/Clouds", 40.2f, 41}};
+  for (const LayerCase& c : cases) {
+    Node* node = scene.engine().Find(c.path);
+    ASSERT_NE(node, nullptr) << c.path;
+    auto* filter = node->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->mesh) << c.path;
+    EXPECT_EQ(filter->mesh->subMeshCount(), 2) << c.path;
+    EXPECT_EQ(Slots(c.path).size(), 2u) << c.path;
+    ASSERT_GT(filter->mesh->vertexCount(), 0u) << c.path;
+    for (const Vec3& v : filter->mesh->vertices()) {
+      ASSERT_GE(glm::length(v), c.minRadius - 1e-3f) << c.path;
+      ASSERT_LE(glm::length(v), c.maxRadius + 1e-3f) << c.path;
+    }
+  }
 }
 
 TEST_F(GlobeTextureLayersTest, SetUpWithAShortBuiltInLibraryLogsAndLeavesTheGlobe) {
@@ -229,6 +257,35 @@ TEST_F(GlobeTextureLayersTest, SurfaceAt2KDestroysEveryLoadedLibraryAndAppliesTh
   scene.Step(10);
   EXPECT_EQ(LoadedLibraries(), std::vector<std::string>{"GlobeBase"});
   EXPECT_EQ(SurfaceTextures(), kBuiltInSurface);
+}
+
+TEST_F(GlobeTextureLayersTest, AStyleAfterTheBaseLibraryWentTakesTheBuiltInMaps) {
+  ASSERT_NE(Arrive("MatLibrary_8K"), nullptr);
+  gc->EnterGlobeScene("EnterGlobe2K");
+  scene.Step();  // the 8K library, the base applied last, is gone
+  ASSERT_EQ(LoadedLibraries(), std::vector<std::string>{"GlobeBase"});
+  EXPECT_FALSE(ado->BaseMaterialLibrary);
+  ASSERT_NE(Arrive("MatLibrary_Borders2K"), nullptr);
+  EXPECT_EQ(Log::ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(SurfaceTextures(),
+            (std::vector<std::string>{"Borders2K_0_Main", "Specular2K_West", "Normal2K_West",
+                                      "Borders2K_1_Main", "Specular2K_East", "Normal2K_East"}));
+}
+
+TEST_F(GlobeTextureLayersTest, LoadedLibrariesOutliveTheReturnToTheMenu) {
+  for (const char* name : {"MatLibrary_4K", "MatLibrary_Borders4K"})
+    ASSERT_NE(Arrive(name), nullptr);
+  gc->GUICommand("LoadMenu");  // loads the scene "empty" in place of the current one
+  scene.Step();
+  EXPECT_EQ(LoadedLibraries(),
+            (std::vector<std::string>{"GlobeBase", "MatLibrary_4K", "MatLibrary_Borders4K"}));
+  ASSERT_TRUE(ado->BaseMaterialLibrary);
+  EXPECT_EQ(ado->BaseMaterialLibrary->node()->name(), "MatLibrary_4K");
+  // The style is applied again from the library still loaded.
+  ado->GlobeMat1->SetTexture("_MainTex", nullptr);
+  ado->ChangeGlobeTexture("Borders");
+  EXPECT_EQ(TextureName(ado->GlobeMat1, "_MainTex"), "Borders4K_0_Main");
+  EXPECT_EQ(TextureName(ado->GlobeMat1, "_BumpMap"), "4K_0_Bump");
 }
 
 TEST_F(GlobeTextureLayersTest, BordersAt4KReappliesItsLoadedLibraryAndKeepsTheBase) {

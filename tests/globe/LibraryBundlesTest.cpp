@@ -1,25 +1,20 @@
 // Texture libraries loaded through the bundle manager in the real main scene: the small
 // libraries of tests/fixtures/globe/libraries, built into bundles and served over HTTP on
-// 127.0.0.1 from a content folder the test lays out.
+// 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 
 #include "core/ApplicationData.h"
 #include "globe/MaterialLibrary.h"
-#include "platform/bundle/BundleBuilder.h"
-#include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "support/MainScene.h"
-#include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 #include "ui/GUIControl.h"
 
@@ -29,48 +24,22 @@ namespace {
 namespace fs = std::filesystem;
 using Resolution = ActiveGlobalTextureResolution;
 
-constexpr const char* kMarker = "Der Server ist bereit!";
-
 class LibraryBundlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    const fs::path root = content_.path() / "_assetbundles";
-    fs::create_directories(root);
-    std::ofstream(root / "index.html") << "<html><body>" << kMarker << "</body></html>";
     std::string error;
-    ASSERT_TRUE(
-        BundleBuilder::Build(fs::path(KST_TEST_FIXTURES_DIR) / "globe/libraries/libraries.json",
-                             root / "globe2019" / "Linux", error))
-        << error;
-    server_ = std::make_unique<TestHttpServer>(content_.path());
-    BuildSettings& settings = BuildSettings::Global();
-    settings.Set("ProbePageUrl", server_->Url("/_assetbundles/index.html"));
-    settings.Set("ProbeMarkerText", kMarker);
-    settings.Set("ContentBaseUrl", server_->Url("/_assetbundles/globe2019/"));
-
-    scene_.Load();
-    ASSERT_TRUE(RunUntil([] {
-      const ApplicationData* ado = ApplicationData::GetADO();
-      return ado && ado->startUpDone();
-    }));
+    server_ = scene_.ServeBundles(
+        fs::path(KST_TEST_FIXTURES_DIR) / "globe/libraries/libraries.json", error);
+    ASSERT_NE(server_, nullptr) << error;
+    ASSERT_TRUE(scene_.LoadAndStartUp());
     ado = ApplicationData::GetADO();
     gc = ado->GetComponent<GUIControl>();
     ASSERT_TRUE(ado->CanReachServer) << ado->m_ServerResult;
   }
   void TearDown() override { Log::SetEcho(true); }
 
-  // Steps frames, waiting for the network between them, until the condition holds. The limit
-  // only keeps a broken test from hanging.
-  bool RunUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      scene_.Step();
-      if (condition()) return true;
-      WebClient::Current().Wait(10);
-    }
-    return false;
-  }
+  bool RunUntil(const std::function<bool()>& condition) { return scene_.RunUntil(condition); }
   // Node names of the libraries in the scenes that are not on their way out.
   static std::vector<std::string> Libraries() {
     std::vector<std::string> names;
@@ -97,9 +66,8 @@ class LibraryBundlesTest : public ::testing::Test {
     }
   }
 
-  TempDir content_;
-  std::unique_ptr<TestHttpServer> server_;
   MainScene scene_;
+  TestHttpServer* server_ = nullptr;
   ApplicationData* ado = nullptr;
   GUIControl* gc = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "support/MainScene.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "core/AssetBundleManager.h"
 #include "core/BundlePlatform.h"
 #include "platform/bundle/AssetBundleManifest.h"
+#include "platform/bundle/BundleBuilder.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,11 @@
 #include "platform/scenefile/SceneFileLoader.h"
 
 namespace kst::test {
+namespace {
+
+constexpr const char* kProbeMarker = "Der Server ist bereit!";
+
+}  // namespace
 
 MainScene::MainScene()
     : dataDir_((temp_.path() / "data").string()),
@@ -68,6 +75,39 @@ void MainScene::ServeNoBundles() {
       .write(reinterpret_cast<const char*>(manifest.data()),
              static_cast<std::streamsize>(manifest.size()));
   BuildSettings::Global().Set("ContentBaseUrl", "file://" + base.string() + "/");
+}
+
+TestHttpServer* MainScene::ServeBundles(const std::filesystem::path& description,
+                                        std::string& error) {
+  const std::filesystem::path root = temp_.path() / "server";
+  const std::filesystem::path bundles = root / "_assetbundles";
+  const std::string folder = BundlePlatform::GetPlatformForAssetBundles(environment_.platform());
+  if (!BundleBuilder::Build(description, bundles / "globe2019" / folder, error)) return nullptr;
+  std::ofstream(bundles / "index.html") << "<html><body>" << kProbeMarker << "</body></html>";
+  server_ = std::make_unique<TestHttpServer>(root);
+  BuildSettings& settings = BuildSettings::Global();
+  settings.Set("ProbePageUrl", server_->Url("/_assetbundles/index.html"));
+  settings.Set("ProbeMarkerText", kProbeMarker);
+  settings.Set("ContentBaseUrl", server_->Url("/_assetbundles/globe2019/"));
+  return server_.get();
+}
+
+bool MainScene::RunUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Step();
+    if (condition()) return true;
+    WebClient::Current().Wait(10);
+  }
+  return false;
+}
+
+bool MainScene::LoadAndStartUp() {
+  Load();
+  return RunUntil([] {
+    const ApplicationData* ado = ApplicationData::GetADO();
+    return ado && ado->startUpDone();
+  });
 }
 
 bool MainScene::StartUp(int maxFrames) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/input/InputSource.h"
@@ -8,6 +11,7 @@
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
 #include "support/TempDir.h"
+#include "support/TestHttpServer.h"
 
 namespace kst::test {
 
@@ -34,6 +38,17 @@ class MainScene {
   // as usual, and every later bundle load fails as a missing download. For tests that hand
   // bundle contents over themselves. Call before Load().
   void ServeNoBundles();
+  // Serves a content folder over HTTP on 127.0.0.1 and points the build settings at it: the
+  // probe page with its marker text, and the bundles that the source description builds into the
+  // bundle folder of the environment's platform. Call before Load(). The server lives as long as
+  // the scene; null (with the error) when the bundles do not build.
+  TestHttpServer* ServeBundles(const std::filesystem::path& description, std::string& error);
+  // Steps frames, waiting for the network between them, until condition() holds; false when it
+  // never does (the limit only keeps a broken test from hanging).
+  bool RunUntil(const std::function<bool()>& condition);
+  // Loads the main scene and runs it until start-up has run both phases, waiting for the network
+  // between frames (for a server of ServeBundles).
+  bool LoadAndStartUp();
   // Writes `text` as the data directory's settings file.
   void WriteSettings(const std::string& text) const;
   std::string ReadSettings() const;
@@ -50,6 +65,8 @@ class MainScene {
   std::string dataDir_;
   Environment environment_;
   Environment previousEnvironment_;
+  // Stops after the engine, and with it every download in flight, has gone.
+  std::unique_ptr<TestHttpServer> server_;
   Engine engine_;
   InputSource input_;
 };

@@ -173,8 +173,9 @@ bool TestHttpServer::Respond(int fd, const std::string& path) {
       route.status, HttpReasonPhrase(route.status), route.body.size());
   if (route.behaviour == Behaviour::Normal) return SendAll(fd, header + route.body);
 
-  std::string_view half = std::string_view(route.body).substr(0, route.body.size() / 2);
-  if (!SendAll(fd, header) || !SendAll(fd, half)) return false;
+  const std::string_view part =
+      std::string_view(route.body).substr(0, route.sentBeforeFault.value_or(route.body.size() / 2));
+  if (!SendAll(fd, header) || !SendAll(fd, part)) return false;
   if (route.behaviour == Behaviour::Stall) {
     std::unique_lock lock(mutex_);
     stopped_.wait(lock, [this] { return stopping_; });

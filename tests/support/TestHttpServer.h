@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -15,7 +16,7 @@ namespace kst::test {
 
 // A small HTTP/1.1 server for tests on 127.0.0.1 at an ephemeral port. It serves canned routes
 // and files below a root folder (anything else is 404), counts requests per path, and can
-// misbehave on purpose: close the connection half-way through a body, or stall after half of
+// misbehave on purpose: close the connection part-way through a body, or stall after part of
 // it until stopped. Runs on threads of its own inside the test process; Stop() (or the
 // destructor) ends them cleanly, cutting stalled connections.
 class TestHttpServer {
@@ -25,6 +26,8 @@ class TestHttpServer {
     int status = 200;
     std::string body;
     Behaviour behaviour = Behaviour::Normal;
+    // How much of the body goes out before it is cut or stalled (by default half of it).
+    std::optional<size_t> sentBeforeFault = std::nullopt;
   };
 
   explicit TestHttpServer(std::filesystem::path root = {});
