@@ -1,5 +1,5 @@
-// The scene loader: a tile region's scene from its content bundle, and the interface dressed for
-// it.
+// The scene loader: a tile region's or a globe scene from its content bundle, and the interface
+// dressed for it.
 #include <string>
 
 #include "core/ApplicationData.h"
@@ -7,6 +7,7 @@
 #include "globe/RotatingCamera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/NodeTemplate.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -27,6 +28,13 @@ constexpr Vec3 kRotationCanvasAngles{90, 0, 0};
 
 void Show(const Ref<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+// A globe scene brings a whole globe of its own: a top-level node "globe".
+bool IsGlobeScene(const Scene& scene) {
+  for (const auto& root : scene.roots())
+    if (root->name() == "globe") return true;
+  return false;
 }
 
 }  // namespace
@@ -54,6 +62,12 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   engine.SetActiveScene(scene);
   if (!gui) co_return;
   gui->m_DownloadRunning = false;
+
+  // The globe scene's globe takes the root globe's place: both lie at the centre with the same
+  // radius and would draw into each other. The return to the globe view or the menu shows the
+  // root globe again; hidden, it also leaves the look-ups below to the scene's own nodes.
+  if (IsGlobeScene(*scene) && GlobeBase && GlobeBase->parent())
+    GlobeBase->parent()->SetActive(false);
 
   gui->Globe = engine.Find("globe");
   gui->GlobeGlow = engine.Find("globe/Glow");

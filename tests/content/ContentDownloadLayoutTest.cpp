@@ -166,5 +166,29 @@ TEST_F(ContentDownloadProgram, AGlobeSceneCommandLoadsTheSceneFromItsBundle) {
   EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
 }
 
+TEST_F(ContentDownloadProgram, AGlobeSceneTakesTheRootGlobesPlaceUntilTheMenu) {
+  if (!GlobeContentBuilt()) GTEST_SKIP() << "globe content not built (scripts/content.sh)";
+  Node* rootGlobe = ado_->GlobeBase->parent();
+  ASSERT_NE(rootGlobe, nullptr);
+  gui_->GUICommand("LoadASTER2K");
+  Engine& engine = scene_.engine();
+  for (int frame = 0; frame < 100 && engine.activeScene().name() != "globe_ASTER_2K"; ++frame)
+    scene_.Step();
+  ASSERT_EQ(engine.activeScene().name(), "globe_ASTER_2K");
+  // Two globes in one place would draw into each other: only the scene's shows, and the
+  // interface's globe nodes are the scene's.
+  EXPECT_FALSE(rootGlobe->activeSelf());
+  Scene* globeScene = &engine.activeScene();
+  for (const Ref<Node>* node : {&gui_->Globe, &gui_->GlobeGlow, &gui_->GlobeLights}) {
+    ASSERT_TRUE(*node);
+    EXPECT_EQ((*node)->scene(), globeScene) << (*node)->name();
+  }
+
+  gui_->GUICommand("LoadMenu");
+  EXPECT_TRUE(rootGlobe->activeSelf());
+  EXPECT_EQ(gui_->Globe.get(), ado_->GlobeBase.get());
+  EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+}
+
 }  // namespace
 }  // namespace kst::test

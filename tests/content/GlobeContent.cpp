@@ -92,18 +92,42 @@ std::array<float, 3> AsterRamp::Color(float metres) const {
   return stops_.back().rgb;
 }
 
-float AsterRamp::Elevation(const std::array<float, 3>& rgb) const {
+namespace {
+
+std::array<float, 3> Chromaticity(const std::array<float, 3>& rgb) {
+  const float sum = rgb[0] + rgb[1] + rgb[2];
+  if (sum <= 0) return {1.0f / 3, 1.0f / 3, 1.0f / 3};
+  return {rgb[0] / sum, rgb[1] / sum, rgb[2] / sum};
+}
+
+// Index of the table entry nearest to `rgb` once both are mapped through `key`.
+template <typename Key>
+size_t Nearest(const std::vector<std::array<float, 3>>& table, const std::array<float, 3>& rgb,
+               Key key) {
+  const std::array<float, 3> k = key(rgb);
   float best = std::numeric_limits<float>::max();
   size_t bestIndex = 0;
-  for (size_t i = 0; i < table_.size(); ++i) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    const std::array<float, 3> t = key(table[i]);
     float d = 0;
-    for (int c = 0; c < 3; ++c) d += (table_[i][c] - rgb[c]) * (table_[i][c] - rgb[c]);
+    for (int c = 0; c < 3; ++c) d += (t[c] - k[c]) * (t[c] - k[c]);
     if (d < best) {
       best = d;
       bestIndex = i;
     }
   }
-  return kLowest + kStep * static_cast<float>(bestIndex);
+  return bestIndex;
+}
+
+}  // namespace
+
+float AsterRamp::Elevation(const std::array<float, 3>& rgb) const {
+  const size_t i = Nearest(table_, rgb, [](const std::array<float, 3>& c) { return c; });
+  return kLowest + kStep * static_cast<float>(i);
+}
+
+float AsterRamp::ElevationByChromaticity(const std::array<float, 3>& rgb) const {
+  return kLowest + kStep * static_cast<float>(Nearest(table_, rgb, Chromaticity));
 }
 
 }  // namespace kst::test

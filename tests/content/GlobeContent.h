@@ -50,6 +50,9 @@ class AsterRamp {
   const std::vector<Stop>& stops() const { return stops_; }
   std::array<float, 3> Color(float metres) const;
   float Elevation(const std::array<float, 3>& rgb) const;
+  // The same by chromaticity (r, g, b over their sum) alone, for colours that light has made
+  // brighter or darker than the ramp's.
+  float ElevationByChromaticity(const std::array<float, 3>& rgb) const;
 
   static constexpr float kLowest = -11000, kHighest = 8848, kStep = 10;
 

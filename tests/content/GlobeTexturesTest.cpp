@@ -190,7 +190,8 @@ TEST_P(GlobeTexturesAtEveryLevel, AsterColoursReadBackAsElevation) {
 }
 
 // The elevation (read back from the ASTER colours) is below sea level under at least 95 % of
-// the area that the water mask (the specular map) calls open water.
+// the area that the water mask (the specular map: 0.25 on open water, 0 on land) calls open
+// water.
 TEST_P(GlobeTexturesAtEveryLevel, WaterMaskAgreesWithElevation) {
   auto ramp = AsterRamp::Load();
   ASSERT_TRUE(ramp);
@@ -213,7 +214,7 @@ TEST_P(GlobeTexturesAtEveryLevel, WaterMaskAgreesWithElevation) {
   for (double lat = -89.9; lat < 90; lat += kStep) {
     double area = std::cos(lat * std::numbers::pi / 180);
     for (double lon = -179.9; lon < 180; lon += kStep) {
-      if (water->At(lat, lon)[0] < 0.6f) continue;
+      if (water->At(lat, lon)[0] < 0.125f) continue;
       ocean += area;
       if (below(aster->At(lat, lon))) oceanBelow += area;
     }

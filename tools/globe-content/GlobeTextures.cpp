@@ -12,6 +12,11 @@ namespace {
 
 // South of this latitude Natural Earth's land polygons stop; it is all Antarctic ice.
 constexpr double kLandDataSouthLimit = -85.0;
+// Specular colour of open water: the highlight of the spec'd gloss (0.2) is broad, so at full
+// strength it would lay a grey sheen over a third of the ocean; at this strength the ocean stays
+// dark blue with a soft glint around the sun's reflection. (The ASTER style's specular colour,
+// SpecNullTexture, is 66/255.)
+constexpr float kWaterSpecular = 0.25f;
 
 float Smoothstep(float a, float b, float x) {
   float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -72,7 +77,7 @@ Raster GlobeTextures::Specular() const {
   ForEachPixel(width_, height_, [&](int x, int y) {
     // Sea ice is water in the mask but white in the imagery: keep it matte.
     float ice = Smoothstep(0.45f, 0.75f, Luminance(surface, x, y));
-    gloss.at(x, y) = water_.at(x, y) * (1.0f - ice);
+    gloss.at(x, y) = kWaterSpecular * water_.at(x, y) * (1.0f - ice);
   });
   return gloss;
 }

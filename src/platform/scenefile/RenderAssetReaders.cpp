@@ -1,5 +1,9 @@
 #include "platform/scenefile/RenderAssetReaders.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/bundle/MeshData.h"
@@ -18,6 +22,24 @@ bool ReadColor(const nlohmann::json& j, Vec4& out) {
   out = Vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
              j.size() == 4 ? j[3].get<float>() : 1.0f);
   return true;
+}
+
+struct WrapModeName {
+  std::string_view name;
+  Texture::WrapMode mode;
+};
+constexpr std::array kWrapModes{WrapModeName{"Repeat", Texture::WrapMode::Repeat},
+                                WrapModeName{"Clamp", Texture::WrapMode::Clamp}};
+
+// The description's "wrapMode" (Repeat when absent); nullopt (logged) for any other value.
+std::optional<Texture::WrapMode> ReadWrapMode(const nlohmann::json& d, AssetContext& context) {
+  const auto it = d.find("wrapMode");
+  if (it == d.end()) return Texture::WrapMode::Repeat;
+  if (it->is_string())
+    for (const WrapModeName& w : kWrapModes)
+      if (w.name == it->get<std::string>()) return w.mode;
+  context.Error("wrapMode", "must be \"Repeat\" or \"Clamp\"");
+  return std::nullopt;
 }
 
 // The bytes of the file named by the description's "file" member; nullopt (logged) otherwise.
@@ -88,6 +110,8 @@ std::optional<MeshData> ReadMeshFile(const std::string& file, AssetContext& cont
 
 std::shared_ptr<Asset> RenderAssetReaders::ReadTexture(const nlohmann::json& d,
                                                        AssetContext& context) {
+  const std::optional<Texture::WrapMode> wrapMode = ReadWrapMode(d, context);
+  if (!wrapMode) return nullptr;
   if (d.contains("file")) {
     auto bytes = ReadNamedFile(d, context);
     if (!bytes) return nullptr;
@@ -96,6 +120,7 @@ std::shared_ptr<Asset> RenderAssetReaders::ReadTexture(const nlohmann::json& d,
       context.Error("file", "is not a PNG or JPEG picture");
       return nullptr;
     }
+    texture->wrapMode = *wrapMode;
     return texture;
   }
   Vec4 color(1);
@@ -118,6 +143,7 @@ std::shared_ptr<Asset> RenderAssetReaders::ReadTexture(const nlohmann::json& d,
   }
   auto texture = std::make_shared<Texture>(w, h);
   texture->Fill(color);
+  texture->wrapMode = *wrapMode;
   return texture;
 }
 

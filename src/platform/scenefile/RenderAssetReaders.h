@@ -10,7 +10,9 @@
 namespace kst {
 
 // Readers of the render asset kinds in scene files:
-//   {"kind": "Texture", "name": …, "file": "earth.jpg"} or {"color": [r, g, b, a], "size": [w, h]}
+//   {"kind": "Texture", "name": …, "file": "earth.jpg"} or {"color": [r, g, b, a], "size": [w, h]},
+//    either with "wrapMode": "Repeat" (the default) or "Clamp" (edges do not blend with the
+//    opposite edge: the globe's hemisphere pictures)
 //   {"kind": "Material", "name": …, "shader": "Globe", "textures": {"_MainTex": "earth"},
 //    "floats": {"_Glossiness": 0.2}, "colors": {"_SpecColor": [r, g, b, a]}}
 //   {"kind": "Mesh", "name": …, "file": "globe.kmesh"} (the bundles' binary mesh form), or

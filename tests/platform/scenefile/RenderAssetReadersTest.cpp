@@ -33,8 +33,9 @@ TEST_F(RenderAssetReadersTest, MaterialsTexturesMeshesAndWidgetsFromAScene) {
   const char* text = R"({
     "assets": [
       {"kind": "Texture", "name": "grey", "color": [0.5, 0.5, 0.5], "size": [2, 2]},
+      {"kind": "Texture", "name": "half", "color": [1, 0, 0], "wrapMode": "Clamp"},
       {"kind": "Material", "name": "surface", "shader": "Globe",
-       "textures": {"_MainTex": "grey"}, "floats": {"_Glossiness": 0.2},
+       "textures": {"_MainTex": "grey", "_BumpMap": "half"}, "floats": {"_Glossiness": 0.2},
        "colors": {"_SpecColor": [1, 1, 1, 0.5]}},
       {"kind": "Mesh", "name": "ball", "primitive": "sphere", "radius": 40, "hemispheres": true}
     ],
@@ -62,6 +63,9 @@ TEST_F(RenderAssetReadersTest, MaterialsTexturesMeshesAndWidgetsFromAScene) {
   EXPECT_FLOAT_EQ(material->GetColor("_SpecColor").w, 0.5f);
   ASSERT_TRUE(material->GetTexture("_MainTex"));
   EXPECT_EQ(material->GetTexture("_MainTex")->width(), 2);
+  EXPECT_EQ(material->GetTexture("_MainTex")->wrapMode, Texture::WrapMode::Repeat);
+  ASSERT_TRUE(material->GetTexture("_BumpMap"));
+  EXPECT_EQ(material->GetTexture("_BumpMap")->wrapMode, Texture::WrapMode::Clamp);
   EXPECT_FLOAT_EQ(globe->GetComponent<Slider>()->value(), 3);
 }
 
@@ -69,18 +73,31 @@ TEST_F(RenderAssetReadersTest, BadDescriptionsAreLoggedAndSkipped) {
   const char* text = R"({
     "assets": [
       {"kind": "Texture", "name": "t", "size": [0, 9999]},
+      {"kind": "Texture", "name": "mirrored", "color": [1, 1, 1], "wrapMode": "Mirror"},
       {"kind": "Material", "name": "m", "textures": {"_MainTex": "missing"}, "floats": {"_X": "a"}},
+      {"kind": "Material", "name": "plain", "textures": {"_MainTex": "mirrored"}},
       {"kind": "Mesh", "name": "x", "primitive": "teapot"}
     ],
     "nodes": [{"name": "n", "components": [
       {"type": "MeshFilter", "fields": {"mesh": "x"}},
-      {"type": "MeshRenderer", "fields": {"materials": ["m", "t"]}}]}]
+      {"type": "MeshRenderer", "fields": {"materials": ["m", "t"]}}]},
+      {"name": "w", "components": [
+      {"type": "MeshRenderer", "fields": {"materials": ["plain"]}}]}]
   })";
   auto result = SceneFileLoader().LoadText(text, "bad.json");
   EXPECT_GT(result.errors, 0u);
   Node* n = engine.Find("n");
   ASSERT_NE(n, nullptr);  // the node is still built
   EXPECT_FALSE(n->GetComponent<MeshFilter>()->mesh);
+  // A texture with an unknown wrap mode is left out, and the log says why.
+  const auto& plain = engine.Find("w")->GetComponent<MeshRenderer>()->sharedMaterials();
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_TRUE(plain[0]);
+  EXPECT_FALSE(plain[0]->GetTexture("_MainTex"));
+  bool reported = false;
+  for (const std::string& line : Log::ErrorLines())
+    reported = reported || line.find("wrapMode") != std::string::npos;
+  EXPECT_TRUE(reported);
 }
 
 TEST_F(RenderAssetReadersTest, MeshFilesBecomeOneSubMeshEach) {

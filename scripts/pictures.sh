@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Makes the pictures of docs/pictures/ again: builds the program and the globe content, then runs
+# `kestrane --headless` once per picture (off-screen on Mesa, no display needed) and writes it
+# with --screenshot. Every run starts from a fresh data folder, so the settings of earlier runs do
+# not show; a run that logs an error or does not reach its view fails the script, and its picture
+# is not replaced.
+#
+# Usage: scripts/pictures.sh [OUTPUT_DIR]   (default: docs/pictures)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${1:-$root/docs/pictures}"
+size=960x540
+
+bash "$root/scripts/build.sh" default
+bash "$root/scripts/content.sh" default
+exe="$root/build/default/app/kestrane"
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# shoot NAME NODE ARGS...: runs the program with ARGS, checks in its state dump that the node
+# path NODE exists and that nothing went to the error log, and keeps the picture as NAME.png.
+shoot() {
+  local name="$1" node="$2"
+  shift 2
+  local data="$work/$name"
+  mkdir -p "$data"
+  "$exe" --headless --size "$size" --data-dir "$data" --dump "$data/dump.json" \
+    --screenshot "$data/$name.png" "$@" >"$data/out.txt" 2>&1 || {
+    cat "$data/out.txt" >&2
+    echo "pictures: the run for $name failed" >&2
+    return 1
+  }
+  if ! grep -q "\"path\":\"$node\"," "$data/dump.json"; then
+    echo "pictures: $name: the view never showed (no node $node)" >&2
+    return 1
+  fi
+  if ! grep -q '"errorLog": \[\],' "$data/dump.json"; then
+    grep -A5 '"errorLog"' "$data/dump.json" >&2
+    echo "pictures: $name: the run logged errors" >&2
+    return 1
+  fi
+  mv "$data/$name.png" "$out/$name.png"
+  echo "pictures: $out/$name.png ($(du -k "$out/$name.png" | cut -f1) KB)"
+}
+
+# The main menu, as the program starts.
+shoot main-menu "Root/CanvasMainMenu/PanelMainMenu" --frames 30
+
+# The four map styles' 2K globe scenes. Their camera looks at 10° E on the equator (Africa, with
+# Europe above), and the sun stands at noon over Greenwich. The globe view is entered first: the
+# scene loader leaves the interface as it finds it, and the globe view's bar suits a globe better
+# than the main menu would. The picture is taken once the scene's three-second notice has gone.
+styles=(
+  "globe-earth-2k LoadEarth2K"
+  "globe-borders-2k LoadEarth2KBorders"
+  "globe-waterless-2k LoadEarth2KSea"
+  "globe-aster-2k LoadASTER2K"
+)
+for style in "${styles[@]}"; do
+  read -r name command <<<"$style"
+  # Commands wait for frame 10: start-up has read the bundle manifest by then.
+  shoot "$name" "globe" --command EnterGlobe2K@10 --command "$command@11" --frames 150
+done
