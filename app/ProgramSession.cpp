@@ -1,5 +1,6 @@
 #include "app/ProgramSession.h"
 
+#include "app/MaterialsDump.h"
 #include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
@@ -68,12 +69,14 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   // Then web requests advance, so that downloads finished since the last frame are seen in it.
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
   StateDump::SetSection("input", nullptr, [] { return DescribeInput(InputState::Current()); });
+  StateDump::SetSection("materials", nullptr, [this] { return DescribeMaterials(*engine_); });
   SceneFileLoader::RegisterScene(kMainScene, paths_.sourceContentDir + "/scenes/main.json");
   engine_->LoadScene(kMainScene);
 }
 
 ProgramSession::~ProgramSession() {
   StateDump::RemoveSection("input");
+  StateDump::RemoveSection("materials");
   engine_.reset();
   // A script that runs the program expects the pages it opened to be handed over by its end.
   browser_->WaitForChildren();

@@ -319,7 +319,8 @@ TEST_F(KestraneExe, HeadlessScreenshotIsAPictureOfTheAskedSize) {
   EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
 }
 
-// The globe view drawn headless: a globe in the middle, the sky around it dark.
+// The globe view drawn headless: a globe in the middle, lit where the sun stands, the sky around
+// it dark.
 TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
   const RunResult r = Run({"--headless", "--frames", "40", "--command", "EnterGlobe2K@5", "--size",
                            "320x180", "--screenshot", "globe.png"},
@@ -339,10 +340,14 @@ TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
       }
     return sum / static_cast<float>(w * h);
   };
-  const float globe = brightness(160 - 40, 90 - 40, 80, 80);
+  // The view looks at 89° W; at 12:03 the sun stands over the meridian of Greenwich, so the
+  // globe is lit east of the middle (to the right) and dark west of it.
+  const float day = brightness(170, 60, 40, 60);
+  const float night = brightness(110, 60, 30, 60);
   // The lower corners (the interface's buttons line the top).
   const float sky = std::max(brightness(0, 0, 30, 30), brightness(290, 0, 30, 30));
-  EXPECT_GT(globe, 0.2f);
+  EXPECT_GT(day, 0.2f);
+  EXPECT_LT(night, day / 2);
   EXPECT_LT(sky, 0.1f);
 }
 

@@ -31,6 +31,33 @@ struct HemispherePair {
   }
 };
 
+// Places whose look the day imagery and the other sets are checked at (degrees, east positive).
+struct Place {
+  const char* what;
+  double lat, lon;
+};
+inline constexpr Place kSahara{"Sahara", 23.0, 10.0};
+inline constexpr Place kPacific{"Pacific", 0.0, -150.0};
+inline constexpr Place kGreenland{"Greenland", 72.0, -40.0};
+inline constexpr Place kTibet{"Tibet", 33.0, 88.0};
+inline constexpr Place kRuhr{"Rhine-Ruhr", 51.45, 7.0};
+
+// What the day imagery shows at a place: a rule on its RGB (0–1).
+struct SurfaceLook {
+  Place place;
+  const char* what;
+  bool (*matches)(const std::array<float, 4>& rgba);
+};
+inline constexpr std::array kSurfaceLooks{
+    SurfaceLook{kSahara, "sand-coloured",
+                [](const std::array<float, 4>& c) { return c[0] > c[2] + 0.1f && c[0] > 0.5f; }},
+    SurfaceLook{kPacific, "dark blue",
+                [](const std::array<float, 4>& c) { return c[2] > c[0] + 0.05f && c[0] < 0.2f; }},
+    SurfaceLook{
+        kGreenland, "white ice",
+        [](const std::array<float, 4>& c) { return c[0] > 0.75f && c[1] > 0.75f && c[2] > 0.75f; }},
+};
+
 // The pair "<set><level>_West/East" from the built-in files (2K) or from the library bundle.
 std::optional<HemispherePair> LoadPair(const std::string& set, const std::string& level);
 

@@ -122,16 +122,6 @@ TEST_F(GlobeTexturesTest, BuiltInFilesAndSkyHaveTheirSizes) {
   EXPECT_EQ(textures, 11u);  // surface, specular, normal, lights, clouds per hemisphere; the sky
 }
 
-struct Place {
-  const char* what;
-  double lat, lon;
-};
-constexpr Place kSahara{"Sahara", 23.0, 10.0};
-constexpr Place kPacific{"Pacific", 0.0, -150.0};
-constexpr Place kGreenland{"Greenland", 72.0, -40.0};
-constexpr Place kTibet{"Tibet", 33.0, 88.0};
-constexpr Place kRuhr{"Rhine-Ruhr", 51.45, 7.0};
-
 class GlobeTexturesAtEveryLevel : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -142,14 +132,11 @@ class GlobeTexturesAtEveryLevel : public ::testing::TestWithParam<const char*> {
 TEST_P(GlobeTexturesAtEveryLevel, ContinentsLieInTheirPlaces) {
   auto surface = LoadPair("Surface", GetParam());
   ASSERT_TRUE(surface);
-  auto sahara = surface->At(kSahara.lat, kSahara.lon);
-  EXPECT_GT(sahara[0], sahara[2] + 0.1f) << "the Sahara is sand-coloured";
-  EXPECT_GT(sahara[0], 0.5f);
-  auto pacific = surface->At(kPacific.lat, kPacific.lon);
-  EXPECT_GT(pacific[2], pacific[0] + 0.05f) << "the Pacific is blue";
-  EXPECT_LT(pacific[0], 0.2f);
-  auto greenland = surface->At(kGreenland.lat, kGreenland.lon);
-  for (int c = 0; c < 3; ++c) EXPECT_GT(greenland[c], 0.75f) << "Greenland is white ice";
+  for (const SurfaceLook& look : kSurfaceLooks) {
+    const auto c = surface->At(look.place.lat, look.place.lon);
+    EXPECT_TRUE(look.matches(c)) << look.place.what << " is " << look.what << ", not " << c[0]
+                                 << ", " << c[1] << ", " << c[2];
+  }
 
   auto lights = LoadPair("Lights", GetParam());
   ASSERT_TRUE(lights);

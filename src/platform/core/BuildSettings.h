@@ -34,6 +34,9 @@ class BuildSettings {
   float GetFloat(std::string_view key, float fallback) const;
   // true/false, 1/0, yes/no, on/off (any case).
   bool GetBool(std::string_view key, bool fallback) const;
+  // Any text with ${Key} expanded as the getters expand values (a name that is no setting
+  // expands to nothing, with an error-log line).
+  std::string Expand(std::string_view text) const { return Expand(text, 0); }
 
   const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
   void Clear() { values_.clear(); }

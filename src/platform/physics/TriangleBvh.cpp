@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 
 namespace kst {
@@ -21,11 +22,16 @@ bool RayTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, con
   if (det == 0 || (!hitBackfaces && det < 0)) return false;
   const float inv = 1.0f / det;
   const Vec3 s = o - a;
+  // A hit within the rounding error of u and v (about ε · |s| · |p| / |det|) off an edge counts,
+  // so that a ray through an edge or a corner that triangles of a closed mesh share meets one of
+  // them instead of slipping through the crack.
+  const float slack = 2 * std::numeric_limits<float>::epsilon() * glm::length(s) *
+                      (glm::length(p) + glm::length(d) * glm::length(e1)) * std::abs(inv);
   u = glm::dot(s, p) * inv;
-  if (u < 0 || u > 1) return false;
+  if (u < -slack || u > 1 + slack) return false;
   const Vec3 q = glm::cross(s, e1);
   v = glm::dot(d, q) * inv;
-  if (v < 0 || u + v > 1) return false;
+  if (v < -slack || u + v > 1 + slack) return false;
   t = glm::dot(e2, q) * inv;
   return t >= 0;
 }
@@ -36,11 +42,15 @@ bool RayBox(const Vec3& o, const Vec3& invD, const Vec3& lo, const Vec3& hi, flo
   float tNear = 0;
   float tFar = maxDistance;
   for (int axis = 0; axis < 3; ++axis) {
+    // A ray parallel to the slabs of an axis (1 / ±0 = ±∞) meets the box only from between them,
+    // their planes included: a ray along the box's face may still meet the triangles on it.
+    if (std::isinf(invD[axis])) {
+      if (o[axis] < lo[axis] || o[axis] > hi[axis]) return false;
+      continue;
+    }
     float t0 = (lo[axis] - o[axis]) * invD[axis];
     float t1 = (hi[axis] - o[axis]) * invD[axis];
     if (t0 > t1) std::swap(t0, t1);
-    // A ray along a slab plane gives 0 × ∞ = NaN; such comparisons are false and leave the
-    // interval as it was, which keeps the box (a triangle test decides).
     if (t0 > tNear) tNear = t0;
     if (t1 < tFar) tFar = t1;
     if (tNear > tFar) return false;

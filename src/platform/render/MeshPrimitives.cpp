@@ -1,50 +1,66 @@
 #include "platform/render/MeshPrimitives.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace kst {
+namespace {
+
+// A part of the sphere: the columns from longitude `west` eastward, with u across the part.
+struct SpherePart {
+  float west;  // degrees
+  int columns;
+};
+
+}  // namespace
 
 std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rings,
                                              bool splitHemispheres) {
   segments = std::max(segments, 4) & ~1;  // even, so the hemispheres split on a seam
   rings = std::max(rings, 2);
+  const std::array<SpherePart, 2> hemispheres{
+      {{0.0f, segments / 2}, {-180.0f, segments / 2}}};  // East first, as the slots are
+  const std::array<SpherePart, 1> whole{{{-180.0f, segments}}};
+  const std::span<const SpherePart> parts =
+      splitHemispheres ? std::span<const SpherePart>(hemispheres) : whole;
+
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<Vec2> uv;
-  for (int r = 0; r <= rings; ++r) {
-    const float v = static_cast<float>(r) / static_cast<float>(rings);
-    const float lat = (v - 0.5f) * 180.0f * kDeg2Rad;
-    for (int s = 0; s <= segments; ++s) {
-      const float u = static_cast<float>(s) / static_cast<float>(segments);
-      const float lon = (u - 0.5f) * 360.0f * kDeg2Rad;
-      const Vec3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
-      vertices.push_back(n * radius);
-      normals.push_back(n);
-      uv.emplace_back(u, v);
+  std::vector<std::vector<int>> subMeshes;
+  const float degreesPerColumn = 360.0f / static_cast<float>(segments);
+  for (const SpherePart& part : parts) {
+    const int base = static_cast<int>(vertices.size());
+    for (int r = 0; r <= rings; ++r) {
+      const float v = static_cast<float>(r) / static_cast<float>(rings);
+      const float lat = (v - 0.5f) * 180.0f * kDeg2Rad;
+      for (int s = 0; s <= part.columns; ++s) {
+        const float lon = (part.west + static_cast<float>(s) * degreesPerColumn) * kDeg2Rad;
+        const Vec3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+        vertices.push_back(n * radius);
+        normals.push_back(n);
+        uv.emplace_back(static_cast<float>(s) / static_cast<float>(part.columns), v);
+      }
     }
+    std::vector<int> triangles;
+    const int stride = part.columns + 1;
+    for (int r = 0; r < rings; ++r)
+      for (int s = 0; s < part.columns; ++s) {
+        const int a = base + r * stride + s;
+        const int b = a + stride;
+        // cross(b - a, (a + 1) - a) points outward: the engine's front side.
+        triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+      }
+    subMeshes.push_back(std::move(triangles));
   }
-  std::vector<int> west;
-  std::vector<int> east;
-  const int stride = segments + 1;
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const int a = r * stride + s;
-      const int b = a + stride;
-      // cross(b - a, (a + 1) - a) points outward: the engine's front side.
-      auto& list = (splitHemispheres && s >= segments / 2) ? east : west;
-      list.insert(list.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices(std::move(vertices));
   mesh->SetNormals(std::move(normals));
   mesh->SetUV(std::move(uv));
-  if (splitHemispheres) {
-    mesh->SetSubMeshCount(2);
-    mesh->SetTriangles(std::move(west), 0);
-    mesh->SetTriangles(std::move(east), 1);
-  } else {
-    mesh->SetTriangles(std::move(west), 0);
-  }
+  mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
+  for (size_t i = 0; i < subMeshes.size(); ++i)
+    mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
   mesh->RecalculateTangents();
   mesh->RecalculateBounds();
   return mesh;

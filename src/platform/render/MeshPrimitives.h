@@ -14,8 +14,9 @@ class MeshPrimitives {
   // A point at latitude B, longitude L (east positive) sits at radius * (cos B cos L, sin B,
   // cos B sin L): longitude 0 on +x, 90° E on +z, which puts east to the right when seen from
   // outside in the left-handed world (the frame the markers' group nodes are aligned to).
-  // With `splitHemispheres` the western (u < 0.5) and eastern halves are two sub-meshes, one per
-  // material slot.
+  // With `splitHemispheres` the eastern (0°–180° E) and the western half are two sub-meshes, in
+  // that order, one per material slot, and u spans each half from its west edge (0) to its east
+  // edge (1): the layout of the globe content's hemisphere meshes and pictures.
   static std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings, bool splitHemispheres);
   // A 1 × 1 square in the x-y plane facing -z (toward a camera looking along +z), centred.
   static std::shared_ptr<Mesh> Quad();

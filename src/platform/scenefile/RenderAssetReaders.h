@@ -16,8 +16,9 @@ namespace kst {
 //   {"kind": "Material", "name": …, "shader": "Globe", "textures": {"_MainTex": "earth"},
 //    "floats": {"_Glossiness": 0.2}, "colors": {"_SpecColor": [r, g, b, a]}}
 //   {"kind": "Mesh", "name": …, "file": "globe.kmesh"} (the bundles' binary mesh form), or
-//   {"files": ["west.kmesh", "east.kmesh"]} (one sub-mesh, so one material slot, per file), or
+//   {"files": ["east.kmesh", "west.kmesh"]} (one sub-mesh, so one material slot, per file), or
 //   {"primitive": "sphere", "radius": 40, "segments": 128, "rings": 64, "hemispheres": true}
+//   (with "hemispheres": sub-mesh 0 the eastern, 1 the western half; MeshPrimitives::Sphere)
 //   or {"primitive": "quad"}
 class RenderAssetReaders {
  public:

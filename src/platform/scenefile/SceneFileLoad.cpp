@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -160,32 +162,19 @@ void SceneFileLoad::ReadIncludes(const json& list, const std::string& pointer, s
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string here = JsonPointer::Append(pointer, i);
     const json& e = list[i];
-    std::string name, parent;
+    const json* names = nullptr;
+    std::string parent;
     if (e.is_string()) {
-      name = e.get<std::string>();
-    } else if (e.is_object() && e.contains("file") && e["file"].is_string() &&
+      names = &e;
+    } else if (e.is_object() && e.contains("file") && AreFileNames(e["file"]) &&
                (!e.contains("parent") || e["parent"].is_string())) {
-      name = e["file"].get<std::string>();
+      names = &e["file"];
       parent = e.value("parent", std::string());
     } else {
       Error(source, here, R"(expected a file name or {"file": …, "parent": …})");
       continue;
     }
-    const std::string path = Relative(source, name);
-    if (std::find(includeStack_.begin(), includeStack_.end(), path) != includeStack_.end()) {
-      Error(source, here, "includes itself (through " + path + ")");
-      continue;
-    }
-    if (depth + 1 > kMaxIncludeDepth) {
-      Error(source, here, "includes are nested too deeply");
-      continue;
-    }
-    const auto text = ReadText(path);
-    if (!text) {
-      Error(source, here, "can't read the included file " + path);
-      continue;
-    }
-    const auto included = ReadDocument(path, *text, depth + 1);
+    const auto included = ReadIncluded(*names, source, here, depth);
     if (!included) continue;
     if (parent.empty()) {
       // Its top nodes join the includer's, as if written there.
@@ -202,6 +191,48 @@ void SceneFileLoad::ReadIncludes(const json& list, const std::string& pointer, s
       includes_.push_back(Include{*included, file, parent, here, nullptr});
     }
   }
+}
+
+bool SceneFileLoad::AreFileNames(const json& names) {
+  if (names.is_string()) return true;
+  if (!names.is_array() || names.empty()) return false;
+  return std::all_of(names.begin(), names.end(), [](const json& n) { return n.is_string(); });
+}
+
+std::optional<size_t> SceneFileLoad::ReadIncluded(const json& names, const std::string& source,
+                                                  const std::string& pointer, int depth) {
+  if (depth + 1 > kMaxIncludeDepth) {
+    Error(source, pointer, "includes are nested too deeply");
+    return std::nullopt;
+  }
+  const BuildSettings& settings = options_.settings ? *options_.settings : BuildSettings::Global();
+  const json alternatives = names.is_array() ? names : json::array({names});
+  // The alternatives passed over: missing, or no scene file (which ReadDocument logs).
+  std::vector<std::string> unusable;
+  std::vector<std::string> unreadable;
+  for (const json& name : alternatives) {
+    const std::string path = Relative(source, settings.Expand(name.get<std::string>()));
+    if (std::find(includeStack_.begin(), includeStack_.end(), path) != includeStack_.end()) {
+      Error(source, pointer, "includes itself (through " + path + ")");
+      return std::nullopt;
+    }
+    const auto text = ReadText(path);
+    if (!text) unreadable.push_back(path);
+    const auto included = text ? ReadDocument(path, *text, depth + 1) : std::nullopt;
+    if (!included) {
+      unusable.push_back(path);
+      continue;
+    }
+    if (!unusable.empty())
+      Log::Info(fmt::format("Scene file {}: {}: {} missing or unusable; including {} instead",
+                            source, JsonPointer::Show(pointer), fmt::join(unusable, ", "), path));
+    return included;
+  }
+  if (!unreadable.empty())
+    Error(source, pointer,
+          fmt::format("can't read the included file{} {}", unreadable.size() == 1 ? "" : "s",
+                      fmt::join(unreadable, ", ")));
+  return std::nullopt;
 }
 
 void SceneFileLoad::ReadNodes(const json& list, const std::string& pointer, size_t file) {

@@ -84,6 +84,11 @@ class SceneFileLoad final : JsonFieldReader::Sink {
 
   std::optional<size_t> ReadDocument(const std::string& source, std::string_view text, int depth);
   void ReadIncludes(const nlohmann::json& list, const std::string& pointer, size_t file, int depth);
+  // Reads the first of an include's alternatives (a file name or a list of them) that is a
+  // scene file; the ones passed over get one log line.
+  std::optional<size_t> ReadIncluded(const nlohmann::json& names, const std::string& source,
+                                     const std::string& pointer, int depth);
+  static bool AreFileNames(const nlohmann::json& names);
   void DeclareAssets(const nlohmann::json& list, const std::string& pointer, const Where& where);
   void DeclareTemplates(const nlohmann::json& list, const std::string& pointer, const Where& where);
   void ReadNodes(const nlohmann::json& list, const std::string& pointer, size_t file);

@@ -11,6 +11,7 @@ namespace kst {
 
 class AssetLibrary;
 class AssetRegistry;
+class BuildSettings;
 class ComponentRegistry;
 class Node;
 
@@ -29,6 +30,8 @@ class SceneFileLoader {
     const AssetRegistry* assetKinds = nullptr;      // null: AssetRegistry::Global()
     AssetLibrary* library = nullptr;                // null: AssetLibrary::Global()
     FileReader readFile;                            // null: the file system
+    // Expands ${Key} in the names of included files; null: BuildSettings::Global().
+    const BuildSettings* settings = nullptr;
     // The file's top nodes go below this node; null: at the top of the active scene.
     Node* parent = nullptr;
   };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+
+#include "platform/render/MeshPrimitives.h"
 
 namespace kst {
 namespace {
@@ -73,6 +76,21 @@ TEST(TriangleBvh, AgreesWithTestingEveryTriangle) {
     EXPECT_EQ(hit.corners[2], tris[3 * expectedIndex + 2]);
   }
   EXPECT_GT(hits, 200);  // the rays do meet triangles
+}
+
+// Rays in the equator's plane run along the faces of the boxes of the rows next to it (the
+// direction's y is +0 or −0); each must still meet the sphere, from every side.
+TEST(TriangleBvh, RaysAlongBoxFacesMeetTheTrianglesOnThem) {
+  auto sphere = MeshPrimitives::Sphere(40, 128, 64, true);
+  TriangleBvh tree(*sphere);
+  for (float lon = -180; lon < 180; lon += 7.5f) {
+    const Vec3 out(std::cos(lon * kDeg2Rad), 0, std::sin(lon * kDeg2Rad));
+    for (const Vec3& direction : {-out, Vec3(-out.x, -0.0f, -out.z)}) {
+      TriangleBvh::Hit hit;
+      ASSERT_TRUE(tree.Raycast(out * 200.0f, direction, 400, false, hit)) << lon;
+      EXPECT_NEAR(hit.distance, 160, 0.05f) << lon;
+    }
+  }
 }
 
 TEST(TriangleBvh, CoincidentTrianglesAndEmptyMeshes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFileTestTypes.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/scenefile/ScenePath.h"
 
 namespace kst::test {
@@ -226,6 +227,50 @@ TEST_F(SceneFileLoaderTest, IncludeBelowANodeAlreadyInTheScene) {
   EXPECT_EQ(engine.Find("GUI/Panel")->parent(), gui);
 }
 
+// An include may list alternatives, with build settings in their names: the first that is a
+// scene file is read, and passing over others says so in one log line (not an error).
+TEST_F(SceneFileLoaderTest, AnIncludeReadsTheFirstOfItsAlternativesThatIsASceneFile) {
+  BuildSettings settings;
+  settings.Set("Built", (dir / "built").generic_string());
+  options.settings = &settings;
+  Write("built/globe.json", R"({"nodes": [{"name": "Built"}]})");
+  Write("broken.json", "{not json");
+  Write("parts/stand-in.json", R"({"nodes": [{"name": "StandIn"}]})");
+  const auto load = [&](const std::string& root) {
+    Log::Clear();
+    return LoadText(R"({"nodes": [{"name": ")" + root + R"("}], "include": [{"file": [
+      "${Built}/globe.json", "broken.json", "parts/stand-in.json"], "parent": ")" +
+                        root + R"("}]})",
+                    "main.json");
+  };
+  const auto notes = [] {
+    std::vector<std::string> lines;
+    for (const std::string& line : Log::Lines())
+      if (line.find("instead") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+
+  auto r = load("First");
+  EXPECT_EQ(r.errors, 0u) << ErrorLog();
+  EXPECT_NE(engine.Find("First/Built"), nullptr);
+  EXPECT_TRUE(notes().empty());
+
+  std::filesystem::remove(dir / "built/globe.json");
+  r = load("Second");
+  EXPECT_EQ(engine.Find("Second/Built"), nullptr);
+  EXPECT_NE(engine.Find("Second/StandIn"), nullptr);
+  // The broken alternative is an error of its own; the missing one is not.
+  EXPECT_EQ(r.errors, 1u) << ErrorLog();
+  EXPECT_TRUE(ErrorLogHas("broken.json: /: not valid JSON")) << ErrorLog();
+  const auto said = notes();
+  ASSERT_EQ(said.size(), 1u);
+  const std::string where = "Scene file " + (dir / "main.json").generic_string() + ": /include/0: ";
+  EXPECT_EQ(said[0], where + (dir / "built/globe.json").generic_string() + ", " +
+                         (dir / "broken.json").generic_string() +
+                         " missing or unusable; including " +
+                         (dir / "parts/stand-in.json").generic_string() + " instead");
+}
+
 TEST_F(SceneFileLoaderTest, AssetsComeFromTheTableOrTheSharedLibrary) {
   Write("labels/red.txt", "Red label");
   auto shared = std::make_shared<Swatch>();
@@ -407,6 +452,17 @@ const BadCase kBadCases[] = {
      "/include/0: no node \"Nowhere\" to put the file below", true},
     {"include entry of the wrong type", R"({"include": [3], "nodes": [{"name": "Ok"}]})",
      "/include/0: expected a file name", true},
+    {"include of no alternatives", R"({"include": [{"file": []}], "nodes": [{"name": "Ok"}]})",
+     "/include/0: expected a file name", true},
+    {"include alternative of the wrong type",
+     R"({"include": [{"file": ["part.json", 3]}], "nodes": [{"name": "Ok"}]})",
+     "/include/0: expected a file name", true},
+    {"no include alternative there",
+     R"({"include": [{"file": ["gone.json", "lost.json"]}], "nodes": [{"name": "Ok"}]})",
+     "bad.json: /include/0: can't read the included files", true},
+    {"include alternative of itself",
+     R"({"include": [{"file": ["gone.json", "bad.json", "part.json"]}], "nodes": [{"name": "Ok"}]})",
+     "bad.json: /include/0: includes itself", true},
     {"assignment list not an array", R"({"assign": {}, "nodes": [{"name": "Ok"}]})",
      "bad.json: /assign: expected an array of component assignments", true},
     {"assignment without fields",
