@@ -91,7 +91,8 @@ done
 # Fingerprint of everything the content is made from.
 fingerprint="$( {
   sha256sum "${tools[@]}" "${BASH_SOURCE[0]}" | cut -d' ' -f1
-  find "$root/content/globe" "$root/content/build-settings.json" -type f -print0 | sort -z |
+  find "$root/content/globe" "$root/content/build-settings.json" \
+    "$root/content/scenes/globe/camera-rig.json" -type f -print0 | sort -z |
     xargs -0 sha256sum | cut -d' ' -f1
   cat "$cache"/deb/*/.fetched
   cat "$cache/npm/package-lock.json" 2>/dev/null || true

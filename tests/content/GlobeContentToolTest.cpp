@@ -51,16 +51,21 @@ class GlobeContentTool : public ::testing::Test {
     return cache;
   }
 
-  // An authored folder like content/, with one file replaced.
+  // An authored folder like content/ (what the tool reads of it), with one file replaced.
   fs::path AuthoredWith(const std::string& file, const std::string& text) {
+    const fs::path source = KST_SOURCE_CONTENT_DIR;
     fs::path authored = dir / "authored";
     fs::create_directories(authored / "globe");
-    fs::copy(fs::path(KST_SOURCE_CONTENT_DIR) / "build-settings.json", authored);
-    for (const auto& f : fs::directory_iterator(fs::path(KST_SOURCE_CONTENT_DIR) / "globe"))
+    fs::create_directories(authored / "scenes/globe");
+    fs::copy(source / "build-settings.json", authored);
+    fs::copy(source / kCameraRig, authored / kCameraRig);
+    for (const auto& f : fs::directory_iterator(source / "globe"))
       fs::copy(f.path(), authored / "globe" / f.path().filename());
     std::ofstream(authored / file, std::ios::trunc) << text;
     return authored;
   }
+
+  static constexpr const char* kCameraRig = "scenes/globe/camera-rig.json";
 
   test::TempDir temp;
   const fs::path& dir = temp.path();
@@ -105,6 +110,31 @@ TEST_F(GlobeContentTool, RampWithAColourOutOfRangeIsRefused) {
                      (dir / "out").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("is not [metres, r, g, b] with 0–255"), std::string::npos) << r.err;
+}
+
+// The globe scenes' cameras take their orbit from the main scene's globe camera; a rig without
+// it stops the build before anything is read or written.
+TEST_F(GlobeContentTool, CameraRigWithoutTheGlobeCameraIsRefused) {
+  const struct {
+    const char* rig;
+    const char* message;
+  } cases[] = {
+      {"{\"nodes\": [{\"name\": \"UI_CamRotator\"", "cannot read the globe camera rig"},
+      {R"({"nodes": [{"name": "UI_CamRotator", "children": [{"name": "MainRotationCamera",
+          "components": [{"type": "Camera"}]}]}]})",
+       "no node MainRotationCamera with a RotatingCamera"},
+  };
+  for (const auto& c : cases) {
+    const fs::path authored = AuthoredWith(kCameraRig, c.rig);
+    fs::create_directories(dir / "empty");
+    RunResult r = Run({"build", "--data", (dir / "empty").string(), "--authored", authored.string(),
+                       "--out", (dir / "out").string()});
+    EXPECT_EQ(r.status, 1) << c.rig;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("camera-rig.json"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    fs::remove_all(authored);
+  }
 }
 
 }  // namespace

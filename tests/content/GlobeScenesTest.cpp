@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <set>
 
@@ -62,6 +63,22 @@ bool HasComponent(const json& node, const std::string& type) {
   for (const auto& c : node.value("components", json::array()))
     if (c.value("type", "") == type) return true;
   return false;
+}
+
+// The fields of a node's first component of the type (null when it has none).
+json FieldsOf(const json& node, const std::string& type) {
+  for (const auto& c : node.value("components", json::array()))
+    if (c.value("type", "") == type) return c.value("fields", json::object());
+  return nullptr;
+}
+
+// The orbit camera of the main scene's globe camera, as authored.
+json MainGlobeCameraOrbit() {
+  const json rig = GlobeContent::ParseFile(std::filesystem::path(KST_SOURCE_CONTENT_DIR) /
+                                           "scenes/globe/camera-rig.json");
+  const json* camera =
+      rig.is_object() ? NodeAt(rig["nodes"], "UI_CamRotator/MainRotationCamera") : nullptr;
+  return camera ? FieldsOf(*camera, "RotatingCamera") : nullptr;
 }
 
 class GlobeScenesTest : public ::testing::TestWithParam<SceneCase> {
@@ -130,6 +147,32 @@ TEST_P(GlobeScenesTest, SceneHasTheNodesTheLoaderLooksUpAndItsFilesExist) {
       }
     }
   }
+}
+
+// The user turns and zooms the scene's globe as the globe view's: its camera carries an orbit
+// camera with the main scene's globe camera's mode, speeds and limits, steerable from the start,
+// about a target node at the globe's centre; it clears to the star sky (clear flags 0).
+TEST_P(GlobeScenesTest, CameraOrbitsTheCentreLikeTheMainScenesGlobeCamera) {
+  const json mainOrbit = MainGlobeCameraOrbit();
+  ASSERT_TRUE(mainOrbit.is_object()) << "no orbit camera in the main scene's camera rig";
+  auto bundle = GlobeContent::LoadBundle(GetParam().bundle);
+  ASSERT_TRUE(bundle);
+  const BundleAsset* asset = bundle->Find(GetParam().scene, AssetKind::Scene);
+  ASSERT_NE(asset, nullptr);
+  const json doc = GlobeContent::ParseAsset(*asset);
+  ASSERT_TRUE(doc.is_object());
+  const json* camera = NodeAt(doc["nodes"], "Camera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(FieldsOf(*camera, "Camera").value("clearFlags", -1), 0) << "clears to the sky";
+
+  const json orbit = FieldsOf(*camera, "RotatingCamera");
+  ASSERT_TRUE(orbit.is_object()) << "the camera has no orbit camera";
+  for (const auto& [field, value] : mainOrbit.items())
+    EXPECT_EQ(orbit.value(field, json()), value) << field;
+  EXPECT_EQ(orbit.value("m_CameraControl", false), true);
+  const json* target = NodeAt(doc["nodes"], orbit.value("CameraTargetPointTransform", ""));
+  ASSERT_NE(target, nullptr) << "no target node at the top of the scene";
+  EXPECT_EQ(target->value("position", json::array({0, 0, 0})), json::array({0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, GlobeScenesTest, ::testing::ValuesIn(kScenes),

@@ -109,7 +109,8 @@ json GlobeContentWriter::LibraryTemplate(const Library& library, const FileOf& f
                  {"components", {Component("MaterialLibrary", {{"MaterialList", list}})}}}}}};
 }
 
-json GlobeContentWriter::GlobeScene(const struct GlobeScene& scene) const {
+json GlobeContentWriter::GlobeScene(const struct GlobeScene& scene,
+                                    const json& globeCameraOrbit) const {
   FileOf bundleFile = [](std::string_view set, std::string_view level, int h) {
     return IsShared(set) ? Str(set) + ".png" : TextureFile(set, level, h);
   };
@@ -139,7 +140,12 @@ json GlobeContentWriter::GlobeScene(const struct GlobeScene& scene) const {
               {"components",
                {Component("Light",
                           {{"type", 0}, {"color", {1, 0.97, 0.92, 1}}, {"intensity", 1.1}})}}}}}};
-  // The camera looks at longitude 10° E from 120 units away.
+  // The camera looks at longitude 10° E from 120 units away and clears to the star sky of the
+  // main scene (the sun step turns it). It orbits and zooms about the globe's centre as the main
+  // scene's globe camera does, and the user steers it as soon as the scene shows.
+  json orbit = globeCameraOrbit;
+  orbit["CameraTargetPointTransform"] = kCameraTargetNode;
+  orbit["m_CameraControl"] = true;
   json camera{{"name", "Camera"},
               {"position", {118.52, 0, 18.77}},
               {"rotation", {0, 261, 0}},
@@ -147,10 +153,12 @@ json GlobeContentWriter::GlobeScene(const struct GlobeScene& scene) const {
                {Component("Camera", {{"fieldOfView", 40},
                                      {"nearClipPlane", 1},
                                      {"farClipPlane", 2000},
-                                     {"clearFlags", 1},
+                                     {"clearFlags", 0},
                                      {"backgroundColor", {0, 0, 0, 1}},
-                                     {"isMain", true}})}}};
-  return json{{"assets", all}, {"nodes", {globe, sun, camera}}};
+                                     {"isMain", true}}),
+                Component("RotatingCamera", orbit)}}};
+  json target{{"name", kCameraTargetNode}, {"position", {0, 0, 0}}};
+  return json{{"assets", all}, {"nodes", {globe, sun, camera, target}}};
 }
 
 json GlobeContentWriter::BuiltinAssets() const {
@@ -240,7 +248,8 @@ bool GlobeContentWriter::Write(const std::filesystem::path& path, const std::str
 }
 
 bool GlobeContentWriter::WriteAll(const std::string& probeMarkerText,
-                                  const std::filesystem::path& notice, std::string& error) const {
+                                  const std::filesystem::path& notice, const json& globeCameraOrbit,
+                                  std::string& error) const {
   FileOf bundleFile = [](std::string_view set, std::string_view level, int h) {
     return TextureFile(set, level, h);
   };
@@ -249,8 +258,8 @@ bool GlobeContentWriter::WriteAll(const std::string& probeMarkerText,
                LibraryTemplate(library, bundleFile).dump(1), error))
       return false;
   for (const auto& scene : kGlobeScenes)
-    if (!Write(SourcesDir() / "scenes" / (Str(scene.scene) + ".json"), GlobeScene(scene).dump(1),
-               error))
+    if (!Write(SourcesDir() / "scenes" / (Str(scene.scene) + ".json"),
+               GlobeScene(scene, globeCameraOrbit).dump(1), error))
       return false;
   std::ifstream in(notice, std::ios::binary);
   std::string noticeText((std::istreambuf_iterator<char>(in)), {});

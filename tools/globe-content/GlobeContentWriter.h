@@ -33,9 +33,13 @@ class GlobeContentWriter {
   }
 
   // Everything but the pictures and meshes; false with an error text when a file can't be
-  // written.
+  // written. `globeCameraOrbit` holds the RotatingCamera fields of the main scene's globe camera,
+  // which the globe scenes' cameras take over.
   bool WriteAll(const std::string& probeMarkerText, const std::filesystem::path& notice,
-                std::string& error) const;
+                const json& globeCameraOrbit, std::string& error) const;
+
+  // The top node of a globe scene that its camera orbits and looks at: the globe's centre.
+  static constexpr const char* kCameraTargetNode = "CameraTarget";
 
   // The mesh files of the globe: (asset name, file name) of each hemisphere mesh.
   static constexpr std::array<std::string_view, 3> kMeshes = {"GlobeSurface", "GlobeLights",
@@ -46,7 +50,7 @@ class GlobeContentWriter {
   using FileOf = std::function<std::string(std::string_view set, std::string_view level, int h)>;
 
   json LibraryTemplate(const Library& library, const FileOf& fileOf) const;
-  json GlobeScene(const struct GlobeScene& scene) const;
+  json GlobeScene(const struct GlobeScene& scene, const json& globeCameraOrbit) const;
   json BuiltinAssets() const;
   json BundleDescription() const;
 

@@ -4,11 +4,12 @@
 //       [--jobs N] [--levels 2K,4K,8K]
 //
 // CACHE is the package cache of scripts/content.sh, CONTENT the authored content folder (the
-// ramps and the data-source notice below CONTENT/globe, the build settings), OUT the build's
-// content folder, DIR the build's working folder (default OUT/work). Writes the textures of every
-// level and style, the globe meshes, the sky, the built-in asset file, the library templates, the
-// globe scenes and the source description of their bundles (docs/globe-content.md). Exit status 0
-// on success, 1 on bad input, 2 on a usage error.
+// ramps and the data-source notice below CONTENT/globe, the build settings, the main scene's
+// globe camera rig CONTENT/scenes/globe/camera-rig.json, whose orbit the globe scenes' cameras
+// take over), OUT the build's content folder, DIR the build's working folder (default OUT/work).
+// Writes the textures of every level and style, the globe meshes, the sky, the built-in asset
+// file, the library templates, the globe scenes and the source description of their bundles
+// (docs/globe-content.md). Exit status 0 on success, 1 on bad input, 2 on a usage error.
 
 #include <fmt/format.h>
 
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GlobeCameraRig.h"
 #include "GlobeContentWriter.h"
 #include "GlobeMesh.h"
 #include "GlobeTextures.h"
@@ -130,6 +132,12 @@ std::string ProbeMarkerText(const std::filesystem::path& authored) {
 int Build(const Options& options) {
   Stopwatch clock;
   std::string error;
+  const auto orbit =
+      GlobeCameraRig::OrbitFields(options.authored / "scenes/globe/camera-rig.json", error);
+  if (!orbit) {
+    fmt::print(stderr, "kestrane-globe-content: {}\n", error);
+    return 1;
+  }
   auto data = SourceData::Load(options.data, options.authored, error);
   if (!data) {
     fmt::print(stderr, "kestrane-globe-content: {}\n", error);
@@ -148,7 +156,7 @@ int Build(const Options& options) {
     if (!ok) break;
     ok = BuildLevel(*data, LevelNamed(name), writer, error);
   }
-  ok = ok && writer.WriteAll(marker, options.authored / "globe/DATA-SOURCES.txt", error);
+  ok = ok && writer.WriteAll(marker, options.authored / "globe/DATA-SOURCES.txt", *orbit, error);
   if (!ok) {
     fmt::print(stderr, "kestrane-globe-content: {}\n", error);
     return 1;

@@ -271,5 +271,44 @@ INSTANTIATE_TEST_SUITE_P(TwoK, GlobeStyleRenderingTest,
                                            "LoadASTER2K"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The sky is the same behind every style: one globe scene stands for all (the content tests
+// check each scene's camera).
+class GlobeSceneSkyRenderingTest : public GlobeStyleRenderingTest {};
+
+// Around the globe the scene shows the main scene's star sky, which the sun step turns with the
+// time of day; without it the scene would clear to plain black.
+TEST_P(GlobeSceneSkyRenderingTest, TheStarSkyShowsAroundTheGlobeAndTurnsWithTheSun) {
+  // From this far away the globe covers the middle fifth of the picture's height (the scene's
+  // camera sees 40 degrees of it).
+  constexpr float kFar = 400;
+  const float globeRadius =
+      kHeight / 2.0f * std::tan(std::asin(40 / kFar)) / std::tan(20 * kDeg2Rad);
+  const auto skyOf = [&](const std::vector<uint8_t>& rgba) {
+    std::vector<Vec4> pixels;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (std::hypot(x + 0.5f - kWidth / 2.0f, y + 0.5f - kHeight / 2.0f) > globeRadius + 3)
+          pixels.push_back(PixelAt(rgba, x, y));
+    return pixels;
+  };
+  PutSunOver(0);
+  const std::vector<Vec4> noon = skyOf(DrawOver(kSahara, kFar));
+  PutSunOver(90);
+  const std::vector<Vec4> evening = skyOf(DrawOver(kSahara, kFar));
+  ASSERT_EQ(noon.size(), evening.size());
+  size_t lit = 0, turned = 0;
+  for (size_t i = 0; i < noon.size(); ++i) {
+    lit += Brightness(noon[i]) > 2 / 255.0f;
+    turned += glm::length(Vec3(noon[i] - evening[i])) > 4 / 255.0f;
+  }
+  // Stars and the Milky Way light about a third of the sky's pixels; six hours later most of them
+  // show another part of the sky.
+  EXPECT_GT(lit, noon.size() / 10) << "of " << noon.size() << " pixels of sky";
+  EXPECT_GT(turned, noon.size() / 10) << "of " << noon.size() << " pixels of sky";
+}
+
+INSTANTIATE_TEST_SUITE_P(OneScene, GlobeSceneSkyRenderingTest, ::testing::Values("LoadEarth2K"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace kst
