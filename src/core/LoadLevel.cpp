@@ -64,10 +64,14 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   gui->m_DownloadRunning = false;
 
   // The globe scene's globe takes the root globe's place: both lie at the centre with the same
-  // radius and would draw into each other. The return to the globe view or the menu shows the
-  // root globe again; hidden, it also leaves the look-ups below to the scene's own nodes.
-  if (IsGlobeScene(*scene) && GlobeBase && GlobeBase->parent())
-    GlobeBase->parent()->SetActive(false);
+  // radius and would draw into each other. Its camera takes the root globe camera's place too:
+  // the rig rests, so that camera neither draws beneath the scene's nor follows the user's
+  // input. The return to the globe view or the menu shows both again; hidden, they also leave
+  // the look-ups below to the scene's own nodes.
+  if (IsGlobeScene(*scene)) {
+    if (GlobeBase && GlobeBase->parent()) GlobeBase->parent()->SetActive(false);
+    Show(GlobeBaseCams, false);
+  }
 
   gui->Globe = engine.Find("globe");
   gui->GlobeGlow = engine.Find("globe/Glow");
