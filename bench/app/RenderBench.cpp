@@ -1,6 +1,7 @@
 // Frames of the OpenGL renderer at 1280 × 720 on Mesa's software rasteriser (EGL, no display):
 // a globe-like scene while the camera turns, the same scene standing still (render on demand),
-// and the first frame with its uploads. CPU time is the whole process's, rasteriser threads
+// the first frame with its uploads, and the real main scene turning behind the main menu and
+// showing a loaded globe scene. CPU time is the whole process's, rasteriser threads
 // included; the peak resident memory is reported with each.
 #include <sys/resource.h>
 
@@ -14,7 +15,11 @@
 #include "app/ProgramSession.h"
 #include "app/render/EglContext.h"
 #include "app/render/GlRenderer.h"
+#include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
+#include "globe/RotatingCamera.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
@@ -126,6 +131,45 @@ void BM_MainMenuTurning(benchmark::State& state) {
   state.counters["peakMB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_MainMenuTurning)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The program's real main scene showing the Earth's 2K globe scene, loaded from the globe view
+// from the built content, its camera turning about the globe. Skipped without the content.
+void BM_GlobeSceneTurning(benchmark::State& state) {
+  if (!Context(state)) return;
+  CommandLine commandLine;
+  // The commands wait for start-up to have read the bundle manifest.
+  commandLine.commands = {{"EnterGlobe2K", 10}, {"LoadEarth2K", 11}};
+  Log::SetEcho(false);
+  // Every run loads the bundles afresh, as the program does once.
+  AssetBundleManager::ResetState();
+  ProgramSession session(commandLine, {KST_SOURCE_CONTENT_DIR, KST_BUILD_CONTENT_DIR}, kWidth,
+                         kHeight);
+  GlRenderer renderer;
+  Engine& engine = session.engine();
+  for (int i = 0; i < 300 && engine.activeScene().name() != "globe_2K"; ++i)
+    Frame(engine, renderer);
+  const ApplicationData* ado = ApplicationData::GetADO();
+  auto* orbit =
+      ado && ado->ActiveCamera ? ado->ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
+  if (engine.activeScene().name() != "globe_2K" || !orbit) {
+    state.SkipWithError("no globe scene (scripts/content.sh builds the content)");
+    Log::SetEcho(true);
+    return;
+  }
+  for (auto _ : state) {
+    // The orbit camera takes its node to its target position every frame.
+    orbit->node()->RotateAround(Vec3(0), Vec3(0, 1, 0), 0.5f);
+    orbit->TargetPosition = orbit->node()->position();
+    Frame(engine, renderer);
+  }
+  Log::SetEcho(true);
+  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["cameras"] = static_cast<double>(Camera::allCameras().size());
+}
+BENCHMARK(BM_GlobeSceneTurning)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
