@@ -359,13 +359,14 @@ TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
 // picture of itself.
 TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
   if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  const RunResult r = Run({"--frames", "45", "--screenshot", "window.png", "--dump", "out.json"},
+  const RunResult r = Run({"--frames", "10", "--screenshot", "window.png", "--dump", "out.json",
+                           "--data-dir", (dir / "window-data").string()},
                           std::string(kUnderXvfb) + " -s '-screen 0 1600x900x24'");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("frames drawn"), std::string::npos) << r.out;
   EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(1280, 720));
-  EXPECT_EQ(Dump()["frame"], 45);
+  EXPECT_EQ(Dump()["frame"], 10);
   // The picture shows the interface over the clear colour: a good part of it differs from the
   // colour of the top left corner.
   const std::string png = ReadAll(dir / "window.png");
@@ -376,10 +377,37 @@ TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
   for (int y = 0; y < 720; y += 4)
     for (int x = 0; x < 1280; x += 4) drawn += glm::length(picture.GetPixel(x, y) - corner) > 0.05f;
   EXPECT_GT(drawn, 1280 * 720 / 16 / 20) << "hardly anything but the clear colour";
-  // Escape with no answer from the application ends the program at once.
-  const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"}, kUnderXvfb);
+  // It is the main menu: its panels and buttons (the right half; the globe turns on the left)
+  // look as in the picture the headless runner makes of the same frame.
+  const RunResult headless = Run({"--headless", "--frames", "10", "--screenshot", "headless.png",
+                                  "--data-dir", (dir / "data").string()},
+                                 kSoftwareGl);
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const std::string expectedPng = ReadAll(dir / "headless.png");
+  Texture expected;
+  ASSERT_TRUE(expected.LoadImage(std::vector<uint8_t>(expectedPng.begin(), expectedPng.end())));
+  int compared = 0, differing = 0;
+  for (int y = 0; y < 720; y += 2)
+    for (int x = 760; x < 1280; x += 2) {
+      ++compared;
+      differing += glm::length(picture.GetPixel(x, y) - expected.GetPixel(x, y)) > 0.1f;
+    }
+  EXPECT_LT(differing, compared / 50) << "of " << compared << " pixels of the menu side";
+
+  // Escape ends the program in the main menu, but not in the globe view (small windows: only
+  // the frame count matters).
+  const std::string data = (dir / "window-data").string();
+  const RunResult esc = Run(
+      {"--input", "key:Escape@5", "--dump", "esc.json", "--data-dir", data, "--size", "320x180"},
+      kUnderXvfb);
   ASSERT_EQ(esc.status, 0) << esc.out << esc.err;
   EXPECT_EQ(Dump("esc.json")["frame"], 5);
+  const RunResult globe =
+      Run({"--frames", "12", "--command", "EnterGlobe2K@2", "--input", "key:Escape@6", "--dump",
+           "globe.json", "--data-dir", data, "--size", "320x180"},
+          kUnderXvfb);
+  ASSERT_EQ(globe.status, 0) << globe.out << globe.err;
+  EXPECT_EQ(Dump("globe.json")["frame"], 12);
 }
 
 TEST_F(KestraneExe, HelpAndVersion) {
