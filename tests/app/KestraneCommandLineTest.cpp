@@ -51,6 +51,14 @@ std::pair<int, int> PngSize(const fs::path& path) {
   return {word(16), word(20)};
 }
 
+// A PNG file as a texture (no pixels when it is no picture).
+Texture Picture(const fs::path& path) {
+  const std::string png = ReadAll(path);
+  Texture picture;
+  picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end()));
+  return picture;
+}
+
 // Pictures in the tests are small: Mesa's plain software rasteriser draws them, with no code
 // generator (whose thread-local data the leak checker of the sanitizer build misreads at exit,
 // and then crashes), no rasteriser threads and no shader cache in the home folder.
@@ -327,9 +335,8 @@ TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
   if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
     GTEST_SKIP() << "no EGL here: " << r.err;
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string png = ReadAll(dir / "globe.png");
-  Texture picture;
-  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  const Texture picture = Picture(dir / "globe.png");
+  ASSERT_EQ(picture.width(), 320);
   auto brightness = [&](int x0, int y0, int w, int h) {
     float sum = 0;
     for (int y = y0; y < y0 + h; ++y)
@@ -344,6 +351,59 @@ TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
   const float sky = std::max(brightness(0, 0, 30, 30), brightness(290, 0, 30, 30));
   EXPECT_GT(globe, 0.2f);
   EXPECT_LT(sky, 0.1f);
+}
+
+// The options of the globe view drawn headless: a scripted tap on the night-lights toggle, where
+// the first run's dump places its check mark, turns it off, and the picture shows the empty box.
+TEST_F(KestraneExe, ATappedToggleOfTheOptionsShowsItsNewState) {
+  const std::string checkmark =
+      "Root/CanvasInGameMenu/MenuOptions/OptionsToggleLights/Background/Checkmark";
+  // The globe view with its options open; `name` names the picture and the dump.
+  auto run = [&](const std::string& name, const std::vector<std::string>& input) {
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     "14",
+                                     "--command",
+                                     "EnterGlobe2K@3",
+                                     "--command",
+                                     "ToggleOptionsMenu@6",
+                                     "--screenshot",
+                                     name + ".png",
+                                     "--dump",
+                                     name + ".json"};
+    args.insert(args.end(), input.begin(), input.end());
+    return Run(args, kSoftwareGl);
+  };
+  const RunResult before = run("before", {});
+  if (before.status == 1 && before.err.find("no off-screen OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no EGL here: " << before.err;
+  ASSERT_EQ(before.status, 0) << before.err;
+  const nlohmann::json dumpBefore = Dump("before.json");
+  const nlohmann::json* mark = DumpNode(dumpBefore, checkmark);
+  ASSERT_TRUE(mark);
+  ASSERT_TRUE((*mark)["activeInHierarchy"]);
+  // Overlay canvases place their widgets in screen pixels, y up.
+  const int x = static_cast<int>((*mark)["position"][0].get<float>());
+  const int y = static_cast<int>((*mark)["position"][1].get<float>());
+
+  const RunResult after =
+      run("after", {"--input", "tap:" + std::to_string(x) + "," + std::to_string(y) + "@10"});
+  ASSERT_EQ(after.status, 0) << after.err;
+  const std::string toggle = "Root/CanvasInGameMenu/MenuOptions/OptionsToggleLights";
+  const nlohmann::json dumpAfter = Dump("after.json");
+  ASSERT_TRUE(DumpNode(dumpBefore, toggle) && DumpNode(dumpAfter, toggle));
+  EXPECT_EQ(DumpFields(*DumpNode(dumpBefore, toggle), "Toggle")["isOn"], true);
+  EXPECT_EQ(DumpFields(*DumpNode(dumpAfter, toggle), "Toggle")["isOn"], false);
+
+  // Within the check mark: its blue before, the white of the empty box after.
+  const Texture a = Picture(dir / "before.png"), b = Picture(dir / "after.png");
+  ASSERT_EQ(a.width(), 1280);
+  ASSERT_EQ(b.width(), 1280);
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {-6, -6}, {6, 6}, {-6, 6}, {6, -6}}) {
+    const Vec4 on = a.GetPixel(x + dx, y + dy), off = b.GetPixel(x + dx, y + dy);
+    EXPECT_GT(on.z, on.x + 0.3f) << dx << "," << dy;
+    EXPECT_GT(off.x, 0.9f) << dx << "," << dy;
+  }
 }
 
 TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
@@ -369,9 +429,8 @@ TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
   EXPECT_EQ(Dump()["frame"], 10);
   // The picture shows the interface over the clear colour: a good part of it differs from the
   // colour of the top left corner.
-  const std::string png = ReadAll(dir / "window.png");
-  Texture picture;
-  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  const Texture picture = Picture(dir / "window.png");
+  ASSERT_EQ(picture.width(), 1280);
   const Vec4 corner = picture.GetPixel(0, 719);
   int drawn = 0;
   for (int y = 0; y < 720; y += 4)
@@ -383,9 +442,8 @@ TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
                                   "--data-dir", (dir / "data").string()},
                                  kSoftwareGl);
   ASSERT_EQ(headless.status, 0) << headless.err;
-  const std::string expectedPng = ReadAll(dir / "headless.png");
-  Texture expected;
-  ASSERT_TRUE(expected.LoadImage(std::vector<uint8_t>(expectedPng.begin(), expectedPng.end())));
+  const Texture expected = Picture(dir / "headless.png");
+  ASSERT_EQ(expected.width(), 1280);
   int compared = 0, differing = 0;
   for (int y = 0; y < 720; y += 2)
     for (int x = 760; x < 1280; x += 2) {
