@@ -133,7 +133,8 @@ size_t GlRenderer::residentTextureBytes() const {
 
 void GlRenderer::EnsureFrame(int width, int height) {
   if (!frame_ || frame_->width() != width || frame_->height() != height)
-    frame_ = std::make_unique<OffscreenTarget>(width, height, true);
+    // Without alpha: the screen is opaque whatever the clear colours and blending leave.
+    frame_ = std::make_unique<OffscreenTarget>(width, height, true, false);
 }
 
 bool GlRenderer::DrawFrame(bool force) {
@@ -159,12 +160,6 @@ bool GlRenderer::DrawFrame(bool force) {
     }
   }
   DrawOverlays(*frame_);
-  // The screen is opaque whatever alpha the clear colours and blending left.
-  frame_->Bind();
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   lastSignature_ = signature;
   // A full atlas that started over during this frame leaves glyphs to place again next frame.
   lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;

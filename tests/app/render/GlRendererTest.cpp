@@ -110,7 +110,8 @@ TEST_F(RenderingTest, MeshesOutsideTheViewAreLeftOut) {
 }
 
 TEST_F(RenderingTest, CamerasDrawInDepthOrderAndIntoTargetsThatReadBack) {
-  Node* back = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  // A clear colour without alpha: the picture is opaque all the same.
+  Node* back = MakeCamera({0, 0, -10}, {0, 0, 1, 0});
   back->GetComponent<Camera>()->depth = 0;
   Node* front = MakeCamera({0, 0, -10}, {1, 0, 0, 1});
   auto* frontCamera = front->GetComponent<Camera>();
@@ -123,6 +124,7 @@ TEST_F(RenderingTest, CamerasDrawInDepthOrderAndIntoTargetsThatReadBack) {
   auto pixels = Draw();
   EXPECT_GT(PixelAt(pixels, 2, 2).z, 0.9f);  // the first camera's clear colour stays
   EXPECT_GT(Disc(pixels).y, 0.9f);
+  EXPECT_EQ(PixelAt(pixels, 2, 2).w, 1);
 
   // Into an off-screen target of another size; its pixels come back, and ReadPixels copies them.
   auto target = std::make_shared<RenderTarget>(64, 32);
