@@ -7,6 +7,7 @@
 #include "core/ApplicationData.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
+#include "platform/ui/CommandSink.h"
 
 namespace kst {
 namespace {
@@ -45,6 +46,11 @@ void ProgramRun::Warm(int frames) {
     session_->engine().Step(kStep);
     WebClient::Current().Wait(5);
   }
+}
+
+void ProgramRun::EnterGlobeView() {
+  CommandSink::Dispatch("EnterGlobe2K");
+  Warm(30);
 }
 
 }  // namespace kst

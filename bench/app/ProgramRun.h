@@ -27,6 +27,8 @@ class ProgramRun {
   UiInputRouter& input() { return session_->input(); }
   // Runs frames of logic, letting the content's requests arrive between them.
   void Warm(int frames);
+  // Sends "EnterGlobe2K" and runs a second's frames, so that the globe view stands.
+  void EnterGlobeView();
 
  private:
   std::filesystem::path dataDir_;

@@ -21,7 +21,6 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
-#include "platform/ui/CommandSink.h"
 
 namespace kst {
 namespace {
@@ -35,6 +34,12 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The last drawn frame's draw calls and the peak resident memory.
+void ReportFrame(benchmark::State& state, const GlRenderer& renderer) {
+  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["peakMB"] = PeakResidentMegabytes();
+}
+
 EglContext* Context(benchmark::State& state) {
   static std::unique_ptr<EglContext> context;
   static std::string whyNot;
@@ -44,8 +49,8 @@ EglContext* Context(benchmark::State& state) {
 }
 
 // One frame of the window loop: the logic's frame, then the renderer (finished, so that the
-// time counts the rasterising too).
-void Frame(Engine& engine, GlRenderer& renderer) {
+// time counts the rasterising too). Kept out of line, so that a profiler can count each frame.
+[[gnu::noinline]] void Frame(Engine& engine, GlRenderer& renderer) {
   engine.Step(1 / 30.0f);
   renderer.DrawFrame();
   glFinish();
@@ -63,8 +68,7 @@ void BM_GlobeViewTurning(benchmark::State& state) {
     scene.TurnCamera(0.5f);
     Frame(engine, renderer);
   }
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
   RenderSettings::Reset();
 }
 BENCHMARK(BM_GlobeViewTurning)
@@ -122,8 +126,7 @@ void BM_MainMenuTurning(benchmark::State& state) {
     if (camera) camera->RotateAround(Vec3(0), Vec3(0, 1, 0), 0.5f);
     Frame(run.engine(), renderer);
   }
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
 }
 BENCHMARK(BM_MainMenuTurning)
     ->Unit(benchmark::kMillisecond)
@@ -136,8 +139,7 @@ void BM_ProgramGlobeViewTurning(benchmark::State& state) {
   if (!Context(state)) return;
   ProgramRun run(kWidth, kHeight, {});
   if (!run.ready()) return state.SkipWithError("start-up did not finish");
-  CommandSink::Dispatch("EnterGlobe2K");
-  run.Warm(30);
+  run.EnterGlobeView();
   GlRenderer renderer;
   Frame(run.engine(), renderer);
   InputScript drag;
@@ -149,8 +151,7 @@ void BM_ProgramGlobeViewTurning(benchmark::State& state) {
   }
   state.counters["drawnShare"] =
       static_cast<double>(renderer.stats().framesDrawn - 1) / static_cast<double>(frame);
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
 }
 BENCHMARK(BM_ProgramGlobeViewTurning)
     ->Unit(benchmark::kMillisecond)
@@ -168,8 +169,7 @@ void BM_ProgramGlobeViewStill(benchmark::State& state) {
                  "ToggleAir=1\nToggleLights=1\nToggleDisasters=1\nDropdownCityDisplay=3\n"
                  "SliderSunRotationSpeed=0\nSliderDate=172\nSliderTimeZone=11\n");
   if (!run.ready()) return state.SkipWithError("start-up did not finish");
-  CommandSink::Dispatch("EnterGlobe2K");
-  run.Warm(30);
+  run.EnterGlobeView();
   GlRenderer renderer;
   Frame(run.engine(), renderer);
   const long drawn = renderer.stats().framesDrawn;
