@@ -1,7 +1,8 @@
 // Frames of the OpenGL renderer at 1280 × 720 on Mesa's software rasteriser (EGL, no display):
 // a globe-like scene while the camera turns, the same scene standing still (render on demand),
-// and the first frame with its uploads. CPU time is the whole process's, rasteriser threads
-// included; the peak resident memory is reported with each.
+// and the first frame with its uploads; then the real program in its main menu and its globe
+// view. CPU time is the whole process's, rasteriser threads included; the peak resident memory
+// is reported with each.
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
@@ -11,10 +12,11 @@
 #include <memory>
 
 #include "GlobeBenchScene.h"
-#include "app/ProgramSession.h"
+#include "ProgramRun.h"
 #include "app/render/EglContext.h"
 #include "app/render/GlRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
@@ -32,6 +34,12 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The last drawn frame's draw calls and the peak resident memory.
+void ReportFrame(benchmark::State& state, const GlRenderer& renderer) {
+  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["peakMB"] = PeakResidentMegabytes();
+}
+
 EglContext* Context(benchmark::State& state) {
   static std::unique_ptr<EglContext> context;
   static std::string whyNot;
@@ -41,8 +49,8 @@ EglContext* Context(benchmark::State& state) {
 }
 
 // One frame of the window loop: the logic's frame, then the renderer (finished, so that the
-// time counts the rasterising too).
-void Frame(Engine& engine, GlRenderer& renderer) {
+// time counts the rasterising too). Kept out of line, so that a profiler can count each frame.
+[[gnu::noinline]] void Frame(Engine& engine, GlRenderer& renderer) {
   engine.Step(1 / 30.0f);
   renderer.DrawFrame();
   glFinish();
@@ -60,8 +68,7 @@ void BM_GlobeViewTurning(benchmark::State& state) {
     scene.TurnCamera(0.5f);
     Frame(engine, renderer);
   }
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
   RenderSettings::Reset();
 }
 BENCHMARK(BM_GlobeViewTurning)
@@ -110,23 +117,67 @@ BENCHMARK(BM_FirstGlobeFrame)
 // menu camera turning about the globe.
 void BM_MainMenuTurning(benchmark::State& state) {
   if (!Context(state)) return;
-  CommandLine commandLine;
-  Log::SetEcho(false);
-  ProgramSession session(commandLine, {KST_SOURCE_CONTENT_DIR, KST_BUILD_CONTENT_DIR}, kWidth,
-                         kHeight);
+  ProgramRun run(kWidth, kHeight, {});
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
   GlRenderer renderer;
-  Node* camera = session.engine().Find("MainRotationCamera");
-  for (int i = 0; i < 10; ++i) Frame(session.engine(), renderer);  // start-up
+  Node* camera = run.engine().Find("MainRotationCamera");
+  for (int i = 0; i < 10; ++i) Frame(run.engine(), renderer);
   for (auto _ : state) {
     if (camera) camera->RotateAround(Vec3(0), Vec3(0, 1, 0), 0.5f);
-    Frame(session.engine(), renderer);
+    Frame(run.engine(), renderer);
   }
-  Log::SetEcho(true);
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
 }
 BENCHMARK(BM_MainMenuTurning)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The program's globe view ("EnterGlobe2K") while a mouse drag turns the globe camera, as a
+// user does: every frame changes the picture.
+void BM_ProgramGlobeViewTurning(benchmark::State& state) {
+  if (!Context(state)) return;
+  ProgramRun run(kWidth, kHeight, {});
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
+  run.EnterGlobeView();
+  GlRenderer renderer;
+  Frame(run.engine(), renderer);
+  InputScript drag;
+  drag.Add("drag:320,360:960,360@1-100000");
+  long frame = 0;
+  for (auto _ : state) {
+    for (const InputEvent& e : drag.EventsForFrame(++frame)) run.input().Queue(e);
+    Frame(run.engine(), renderer);
+  }
+  state.counters["drawnShare"] =
+      static_cast<double>(renderer.stats().framesDrawn - 1) / static_cast<double>(frame);
+  ReportFrame(state, renderer);
+}
+BENCHMARK(BM_ProgramGlobeViewTurning)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The globe view with the sun standing (speed step 0) and no input: the logic runs, nothing is
+// drawn. At 30 frames per second the CPU time per frame in µs times 0.003 is the share of a
+// core in %.
+void BM_ProgramGlobeViewStill(benchmark::State& state) {
+  if (!Context(state)) return;
+  // The settings file's first lines (as an earlier version wrote it): the defaults, the sun's
+  // speed step 0.
+  ProgramRun run(kWidth, kHeight, {},
+                 "ToggleAir=1\nToggleLights=1\nToggleDisasters=1\nDropdownCityDisplay=3\n"
+                 "SliderSunRotationSpeed=0\nSliderDate=172\nSliderTimeZone=11\n");
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
+  run.EnterGlobeView();
+  GlRenderer renderer;
+  Frame(run.engine(), renderer);
+  const long drawn = renderer.stats().framesDrawn;
+  for (auto _ : state) Frame(run.engine(), renderer);
+  state.counters["drawnFrames"] = static_cast<double>(renderer.stats().framesDrawn - drawn);
+}
+BENCHMARK(BM_ProgramGlobeViewStill)
+    ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
