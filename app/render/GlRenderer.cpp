@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -62,6 +63,27 @@ constexpr BlendState kBlendStates[] = {
     {true, GL_ONE, GL_ONE},
 };
 
+// The buffers of the destination that a camera's clearing leaves as they are, indexed by
+// Camera::ClearFlags (skybox, solid colour, depth only, nothing).
+constexpr GLbitfield kKeptByClear[] = {0, 0, GL_COLOR_BUFFER_BIT,
+                                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT};
+
+// Whether a box, given in the space that `clip` takes to clip space, lies wholly outside one
+// of the view's six planes (then nothing of what it holds can show).
+bool OutsideView(const Bounds& box, const Mat4& clip) {
+  std::array<Vec4, 8> corners;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vec3 sign(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    corners[i] = clip * Vec4(box.center + sign * box.extents, 1);
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    for (const float side : {-1.0f, 1.0f})
+      if (std::all_of(corners.begin(), corners.end(),
+                      [&](const Vec4& c) { return side * c[axis] > c.w; }))
+        return true;
+  return false;
+}
+
 bool IsOverlay(const Canvas& c) {
   return c.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
          (c.renderMode == Canvas::RenderMode::ScreenSpaceCamera && !c.worldCamera);
@@ -111,7 +133,8 @@ size_t GlRenderer::residentTextureBytes() const {
 
 void GlRenderer::EnsureFrame(int width, int height) {
   if (!frame_ || frame_->width() != width || frame_->height() != height)
-    frame_ = std::make_unique<OffscreenTarget>(width, height, true);
+    // Without alpha: the screen is opaque whatever the clear colours and blending leave.
+    frame_ = std::make_unique<OffscreenTarget>(width, height, true, false);
 }
 
 bool GlRenderer::DrawFrame(bool force) {
@@ -137,12 +160,6 @@ bool GlRenderer::DrawFrame(bool force) {
     }
   }
   DrawOverlays(*frame_);
-  // The screen is opaque whatever alpha the clear colours and blending left.
-  frame_->Bind();
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   lastSignature_ = signature;
   // A full atlas that started over during this frame leaves glyphs to place again next frame.
   lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;
@@ -168,8 +185,10 @@ void GlRenderer::Present(int width, int height) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  // Filtering only when the window's size differs (a copy of the same size is exact without).
+  const bool sameSize = width == frame_->width() && height == frame_->height();
   glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, width, height,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                    GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -223,17 +242,20 @@ void GlRenderer::DrawCamera(Camera& camera, const OffscreenTarget& destination) 
     DrawScene(camera, destination);
     return;
   }
-  // The camera draws over what lies in the destination already; the grade then covers it all.
+  // The camera draws over what lies in the destination already (what its clearing leaves of
+  // it is copied first); the grade then covers it all.
   if (!postScratch_ || postScratch_->width() != destination.width() ||
       postScratch_->height() != destination.height())
     postScratch_ =
         std::make_unique<OffscreenTarget>(destination.width(), destination.height(), true);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, destination.framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postScratch_->framebuffer());
-  const GLbitfield buffers =
-      GL_COLOR_BUFFER_BIT | (destination.hasDepth() ? GL_DEPTH_BUFFER_BIT : 0);
-  glBlitFramebuffer(0, 0, destination.width(), destination.height(), 0, 0, destination.width(),
-                    destination.height(), buffers, GL_NEAREST);
+  GLbitfield kept = kKeptByClear[static_cast<int>(camera.clearFlags)];
+  if (!destination.hasDepth()) kept &= ~GLbitfield{GL_DEPTH_BUFFER_BIT};
+  if (kept != 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, destination.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postScratch_->framebuffer());
+    glBlitFramebuffer(0, 0, destination.width(), destination.height(), 0, 0, destination.width(),
+                      destination.height(), kept, GL_NEAREST);
+  }
   DrawScene(camera, *postScratch_);
   post_->Apply(*postScratch_, destination);
   ++stats_.drawCalls;
@@ -286,6 +308,7 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   std::vector<DrawItem> opaque, transparent;
   for (const FrameSnapshot::MeshItem& m : snapshot_.meshes) {
     if (!camera.DrawsLayer(m.layer) || hidden.count(m.renderer)) continue;
+    if (OutsideView(m.mesh->bounds(), viewProj * m.model)) continue;
     const auto& materials = m.renderer->sharedMaterials();
     const MeshCache::GpuMesh& gpu = meshes_->Get(m.mesh, frameNumber_);
     const size_t slots = std::min(materials.size(), gpu.subMeshes.size());
@@ -305,7 +328,7 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   const auto sky = RenderSettings::skybox();
   const auto panorama = sky ? sky->mainTexture() : nullptr;
   if (camera.clearFlags == Camera::ClearFlags::Skybox && panorama && panorama->width() > 0) {
-    sky_->Draw(*sky, camera.node()->rotation(), projection, frameNumber_);
+    sky_->Draw(*sky, camera, projection, target.width(), target.height(), frameNumber_);
     ++stats_.drawCalls;
   }
   std::stable_sort(transparent.begin(), transparent.end(),

@@ -8,12 +8,13 @@
 
 namespace kst {
 
-OffscreenTarget::OffscreenTarget(int width, int height, bool depth)
+OffscreenTarget::OffscreenTarget(int width, int height, bool depth, bool alpha)
     : width_(width), height_(height) {
   KST_ASSERT(width > 0 && height > 0, "OffscreenTarget::OffscreenTarget: size must be positive");
   glGenTextures(1, &color_);
   glBindTexture(GL_TEXTURE_2D, color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

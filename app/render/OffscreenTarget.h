@@ -5,11 +5,12 @@
 
 namespace kst {
 
-// A framebuffer object of any size: an RGBA8 colour texture (which later passes can sample) and,
-// optionally, a 24-bit depth buffer. Needs a current OpenGL context for its whole life.
+// A framebuffer object of any size: an RGBA8 colour texture (which later passes can sample; RGB8
+// for an opaque target, whose pixels read back with full alpha) and, optionally, a 24-bit depth
+// buffer. Needs a current OpenGL context for its whole life.
 class OffscreenTarget {
  public:
-  OffscreenTarget(int width, int height, bool depth = true);
+  OffscreenTarget(int width, int height, bool depth = true, bool alpha = true);
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;

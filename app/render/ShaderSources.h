@@ -203,14 +203,14 @@ void main() {
 }
 )";
 
-// The camera's picture graded: a little more contrast and saturation, and a soft vignette.
+// The camera's picture graded: a little more contrast and saturation, and a soft vignette. The
+// source has the destination's size, so each pixel reads its own texel (no filtering).
 inline constexpr std::string_view kPostProcessFragment = R"(#version 330 core
 in vec2 v_ndc;
 uniform sampler2D u_source;
 out vec4 fragColor;
 void main() {
-  vec2 uv = v_ndc * 0.5 + 0.5;
-  vec3 c = texture(u_source, uv).rgb;
+  vec3 c = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0).rgb;
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(luma), c, 1.15);
   c = (c - 0.5) * 1.08 + 0.5;

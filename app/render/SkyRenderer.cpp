@@ -2,18 +2,25 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "app/render/ShaderLibrary.h"
 #include "app/render/ShaderSources.h"
 #include "app/render/TextureCache.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Node.h"
 
 namespace kst {
 namespace {
 
 constexpr int kRings = 32;
+constexpr float kPi = 3.14159265f;
+// Points per side of the view where the panorama's scale is looked at.
+constexpr int kLodGrid = 16;
 constexpr int kSegments = 64;
 
 struct DomeVertex {
@@ -70,14 +77,54 @@ SkyRenderer::~SkyRenderer() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void SkyRenderer::Draw(const Material& sky, const Quat& cameraRotation, const Mat4& projection,
-                       long frame) {
+float SkyRenderer::LargestLod(const Texture& panorama, const Camera& camera, float aspect,
+                              int targetHeight) {
+  if (camera.orthographic || !camera.node() || targetHeight <= 0) return TextureCache::kAnyLod;
+  // At a point of the view whose direction leaves the axis by the angle a, a perspective view
+  // shows at least f / cos a pixels per radian (f at the centre). A radian along a row of the
+  // panorama at declination d holds 1 / cos d times the texels it holds at the equator (where a
+  // radian holds width / 2 pi texels across and height / pi down). The largest ratio over a
+  // grid of the view's points, edges and corners included, bounds the level of detail.
+  const float halfHeight = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
+  const float halfWidth = halfHeight * aspect;
+  const float f = static_cast<float>(targetHeight) / (2 * halfHeight);
+  const float across = static_cast<float>(panorama.width()) / (2 * kPi);
+  const float down = static_cast<float>(panorama.height()) / kPi;
+  const Quat rotation = camera.node()->rotation();
+  // With a pole of the sky in view there is no bound.
+  for (const float up : {1.0f, -1.0f}) {
+    const Vec3 pole = glm::inverse(rotation) * Vec3(0, up, 0);
+    if (pole.z > 0 && std::abs(pole.x) <= halfWidth * pole.z &&
+        std::abs(pole.y) <= halfHeight * pole.z)
+      return TextureCache::kAnyLod;
+  }
+  float largest = 0;
+  for (int i = 0; i <= kLodGrid; ++i)
+    for (int j = 0; j <= kLodGrid; ++j) {
+      const Vec3 ray(halfWidth * (2.0f * i / kLodGrid - 1), halfHeight * (2.0f * j / kLodGrid - 1),
+                     1);
+      const float length = glm::length(ray);
+      const float sine = (rotation * ray).y / length;  // of the point's declination
+      const float cosine = std::sqrt(std::max(0.0f, 1 - sine * sine));
+      if (cosine < 1e-3f) return TextureCache::kAnyLod;
+      largest = std::max(largest, std::max(across / cosine, down) / (f * length));
+    }
+  return std::log2(largest);
+}
+
+void SkyRenderer::Draw(const Material& sky, const Camera& camera, const Mat4& projection,
+                       int targetWidth, int targetHeight, long frame) {
   const ShaderProgram& program =
       shaders_.Program("sky", shader_sources::kSkyVertex, shader_sources::kSkyFragment);
   program.Use();
-  program.Set("u_viewProj", projection * glm::mat4_cast(glm::inverse(cameraRotation)));
+  program.Set("u_viewProj", projection * glm::mat4_cast(glm::inverse(camera.node()->rotation())));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_.Get(sky.mainTexture(), frame));
+  const auto& panorama = sky.mainTexture();
+  const float aspect = static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
+  glBindTexture(GL_TEXTURE_2D,
+                textures_.Get(panorama, frame,
+                              panorama ? LargestLod(*panorama, camera, aspect, targetHeight)
+                                       : TextureCache::kAnyLod));
   program.Set("_MainTex", 0);
   program.Set("_Tint", sky.HasProperty("_Tint") ? sky.GetColor("_Tint") : Vec4(1));
   program.Set("_Exposure", sky.HasProperty("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f);

@@ -13,13 +13,18 @@ struct Filter {
   GLint min;
   GLint minWithMipmaps;
   GLint mag;
+  // Up to this level of detail the mipmapped filter samples level 0 alone, as `min` does.
+  float levelZeroUpTo;
 };
 // Indexed by Texture::FilterMode.
 constexpr Filter kFilters[] = {
-    {GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
-    {GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
-    {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+    {GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST, 0.5f},
+    {GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, 0.5f},
+    {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, 0.0f},
 };
+// What the rasteriser's level of detail may exceed the caller's bound by (its derivatives come
+// from the triangles' texture coordinates, not from the exact mapping).
+constexpr float kLodMargin = 0.1f;
 // Indexed by Texture::WrapMode.
 constexpr GLint kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE};
 
@@ -34,16 +39,31 @@ TextureCache::~TextureCache() {
   for (auto& [key, id] : solids_) glDeleteTextures(1, &id);
 }
 
-unsigned TextureCache::Get(const std::shared_ptr<const Texture>& texture, long frame) {
+unsigned TextureCache::Get(const std::shared_ptr<const Texture>& texture, long frame,
+                           float largestLod) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return Solid({1, 1, 1, 1});
   GpuTexture& gpu = textures_[texture.get()];
+  const bool levelZero =
+      texture->mipmaps &&
+      largestLod <= kFilters[static_cast<int>(texture->filterMode)].levelZeroUpTo - kLodMargin;
   if (gpu.source.lock() != texture || gpu.id == 0 || gpu.version != texture->version()) {
+    gpu.levelZero = levelZero;
     Upload(gpu, *texture);
     gpu.source = texture;
     gpu.version = texture->version();
+  } else if (gpu.levelZero != levelZero) {
+    gpu.levelZero = levelZero;
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    SetMinFilter(gpu, *texture);
   }
   gpu.lastUsed = frame;
   return gpu.id;
+}
+
+void TextureCache::SetMinFilter(const GpuTexture& gpu, const Texture& texture) {
+  const Filter& f = kFilters[static_cast<int>(texture.filterMode)];
+  const bool mipmapped = texture.mipmaps && !gpu.levelZero;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? f.minWithMipmaps : f.min);
 }
 
 void TextureCache::Upload(GpuTexture& gpu, const Texture& texture) {
@@ -63,9 +83,9 @@ void TextureCache::Upload(GpuTexture& gpu, const Texture& texture) {
     gpu.height = h;
     residentBytes_ += PixelBytes(w, h);
   }
-  const Filter& f = kFilters[static_cast<int>(texture.filterMode)];
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? f.minWithMipmaps : f.min);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f.mag);
+  SetMinFilter(gpu, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  kFilters[static_cast<int>(texture.filterMode)].mag);
   const GLint wrap = kWraps[static_cast<int>(texture.wrapMode)];
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

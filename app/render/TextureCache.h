@@ -19,8 +19,13 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The OpenGL texture of `texture`; a texture without pixels gets the white stand-in.
-  unsigned Get(const std::shared_ptr<const Texture>& texture, long frame);
+  // The OpenGL texture of `texture`; a texture without pixels gets the white stand-in. A caller
+  // that knows the largest level of detail the texture is drawn at (log2 of texels per pixel)
+  // passes it: when the mip levels would not change the picture there, the texture is sampled
+  // without them, which software rasterisers do markedly faster.
+  unsigned Get(const std::shared_ptr<const Texture>& texture, long frame,
+               float largestLod = kAnyLod);
+  static constexpr float kAnyLod = 1e30f;
   // A 1 × 1 texture of this colour (0–1 per channel).
   unsigned Solid(const std::array<float, 4>& rgba);
   void Sweep(long frame, long idleFrames);
@@ -37,8 +42,10 @@ class TextureCache {
     unsigned long version = 0;
     std::weak_ptr<const Texture> source;
     long lastUsed = 0;
+    bool levelZero = false;  // sampled without its mip levels
   };
   void Upload(GpuTexture& gpu, const Texture& texture);
+  static void SetMinFilter(const GpuTexture& gpu, const Texture& texture);
   void Free(GpuTexture& gpu);
 
   std::unordered_map<const Texture*, GpuTexture> textures_;

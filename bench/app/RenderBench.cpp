@@ -1,8 +1,8 @@
 // Frames of the OpenGL renderer at 1280 × 720 on Mesa's software rasteriser (EGL, no display):
 // a globe-like scene while the camera turns, the same scene standing still (render on demand),
-// the first frame with its uploads, and the real main scene turning behind the main menu and
-// showing a loaded globe scene. CPU time is the whole process's, rasteriser threads
-// included; the peak resident memory is reported with each.
+// and the first frame with its uploads; then the real program in its main menu, its globe view
+// and a loaded globe scene. CPU time is the whole process's, rasteriser threads included; the peak
+// resident memory is reported with each.
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
@@ -12,18 +12,18 @@
 #include <memory>
 
 #include "GlobeBenchScene.h"
-#include "app/ProgramSession.h"
+#include "ProgramRun.h"
 #include "app/render/EglContext.h"
 #include "app/render/GlRenderer.h"
-#include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
-#include "globe/RotatingCamera.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/CommandSink.h"
 
 namespace kst {
 namespace {
@@ -37,6 +37,12 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The last drawn frame's draw calls and the peak resident memory.
+void ReportFrame(benchmark::State& state, const GlRenderer& renderer) {
+  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["peakMB"] = PeakResidentMegabytes();
+}
+
 EglContext* Context(benchmark::State& state) {
   static std::unique_ptr<EglContext> context;
   static std::string whyNot;
@@ -46,8 +52,8 @@ EglContext* Context(benchmark::State& state) {
 }
 
 // One frame of the window loop: the logic's frame, then the renderer (finished, so that the
-// time counts the rasterising too).
-void Frame(Engine& engine, GlRenderer& renderer) {
+// time counts the rasterising too). Kept out of line, so that a profiler can count each frame.
+[[gnu::noinline]] void Frame(Engine& engine, GlRenderer& renderer) {
   engine.Step(1 / 30.0f);
   renderer.DrawFrame();
   glFinish();
@@ -65,8 +71,7 @@ void BM_GlobeViewTurning(benchmark::State& state) {
     scene.TurnCamera(0.5f);
     Frame(engine, renderer);
   }
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
   RenderSettings::Reset();
 }
 BENCHMARK(BM_GlobeViewTurning)
@@ -115,62 +120,93 @@ BENCHMARK(BM_FirstGlobeFrame)
 // menu camera turning about the globe.
 void BM_MainMenuTurning(benchmark::State& state) {
   if (!Context(state)) return;
-  CommandLine commandLine;
-  Log::SetEcho(false);
-  ProgramSession session(commandLine, {KST_SOURCE_CONTENT_DIR, KST_BUILD_CONTENT_DIR}, kWidth,
-                         kHeight);
+  ProgramRun run(kWidth, kHeight, {});
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
   GlRenderer renderer;
-  Node* camera = session.engine().Find("MainRotationCamera");
-  for (int i = 0; i < 10; ++i) Frame(session.engine(), renderer);  // start-up
+  Node* camera = run.engine().Find("MainRotationCamera");
+  for (int i = 0; i < 10; ++i) Frame(run.engine(), renderer);
   for (auto _ : state) {
     if (camera) camera->RotateAround(Vec3(0), Vec3(0, 1, 0), 0.5f);
-    Frame(session.engine(), renderer);
+    Frame(run.engine(), renderer);
   }
-  Log::SetEcho(true);
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
-  state.counters["peakMB"] = PeakResidentMegabytes();
+  ReportFrame(state, renderer);
 }
 BENCHMARK(BM_MainMenuTurning)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// The program's real main scene showing the Earth's 2K globe scene, loaded from the globe view
-// from the built content, its camera turning about the globe. Skipped without the content.
-void BM_GlobeSceneTurning(benchmark::State& state) {
-  if (!Context(state)) return;
-  CommandLine commandLine;
-  // The commands wait for start-up to have read the bundle manifest.
-  commandLine.commands = {{"EnterGlobe2K", 10}, {"LoadEarth2K", 11}};
-  Log::SetEcho(false);
-  // Every run loads the bundles afresh, as the program does once.
-  AssetBundleManager::ResetState();
-  ProgramSession session(commandLine, {KST_SOURCE_CONTENT_DIR, KST_BUILD_CONTENT_DIR}, kWidth,
-                         kHeight);
+// Frames of the program while a mouse drag turns the camera the user steers, as a user does:
+// every frame changes the picture.
+void TurnByDragging(benchmark::State& state, ProgramRun& run) {
   GlRenderer renderer;
-  Engine& engine = session.engine();
-  for (int i = 0; i < 300 && engine.activeScene().name() != "globe_2K"; ++i)
-    Frame(engine, renderer);
-  const ApplicationData* ado = ApplicationData::GetADO();
-  auto* orbit =
-      ado && ado->ActiveCamera ? ado->ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
-  if (engine.activeScene().name() != "globe_2K" || !orbit) {
-    state.SkipWithError("no globe scene (scripts/content.sh builds the content)");
-    Log::SetEcho(true);
-    return;
-  }
+  Frame(run.engine(), renderer);
+  InputScript drag;
+  drag.Add("drag:320,360:960,360@1-100000");
+  long frame = 0;
   for (auto _ : state) {
-    // The orbit camera takes its node to its target position every frame.
-    orbit->node()->RotateAround(Vec3(0), Vec3(0, 1, 0), 0.5f);
-    orbit->TargetPosition = orbit->node()->position();
-    Frame(engine, renderer);
+    for (const InputEvent& e : drag.EventsForFrame(++frame)) run.input().Queue(e);
+    Frame(run.engine(), renderer);
   }
-  Log::SetEcho(true);
-  state.counters["drawCalls"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["drawnShare"] =
+      static_cast<double>(renderer.stats().framesDrawn - 1) / static_cast<double>(frame);
   state.counters["cameras"] = static_cast<double>(Camera::allCameras().size());
+  ReportFrame(state, renderer);
 }
-BENCHMARK(BM_GlobeSceneTurning)
+
+// The program's globe view ("EnterGlobe2K"), its globe camera turning.
+void BM_ProgramGlobeViewTurning(benchmark::State& state) {
+  if (!Context(state)) return;
+  ProgramRun run(kWidth, kHeight, {});
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
+  run.EnterGlobeView();
+  TurnByDragging(state, run);
+}
+BENCHMARK(BM_ProgramGlobeViewTurning)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The Earth's 2K globe scene ("LoadEarth2K", from the globe view), loaded from the built content,
+// its own camera turning. Skipped without the content.
+void BM_ProgramGlobeSceneTurning(benchmark::State& state) {
+  if (!Context(state)) return;
+  // Each run loads the scene's bundles afresh, as the program does once.
+  AssetBundleManager::ResetState();
+  ProgramRun run(kWidth, kHeight, {});
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
+  run.EnterGlobeView();
+  CommandSink::Dispatch("LoadEarth2K");
+  for (int i = 0; i < 300 && run.engine().activeScene().name() != "globe_2K"; ++i) run.Warm(1);
+  if (run.engine().activeScene().name() != "globe_2K")
+    return state.SkipWithError("no globe scene (scripts/content.sh builds the content)");
+  TurnByDragging(state, run);
+}
+BENCHMARK(BM_ProgramGlobeSceneTurning)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The globe view with the sun standing (speed step 0) and no input: the logic runs, nothing is
+// drawn. At 30 frames per second the CPU time per frame in µs times 0.003 is the share of a
+// core in %.
+void BM_ProgramGlobeViewStill(benchmark::State& state) {
+  if (!Context(state)) return;
+  // The settings file's first lines (as an earlier version wrote it): the defaults, the sun's
+  // speed step 0.
+  ProgramRun run(kWidth, kHeight, {},
+                 "ToggleAir=1\nToggleLights=1\nToggleDisasters=1\nDropdownCityDisplay=3\n"
+                 "SliderSunRotationSpeed=0\nSliderDate=172\nSliderTimeZone=11\n");
+  if (!run.ready()) return state.SkipWithError("start-up did not finish");
+  run.EnterGlobeView();
+  GlRenderer renderer;
+  Frame(run.engine(), renderer);
+  const long drawn = renderer.stats().framesDrawn;
+  for (auto _ : state) Frame(run.engine(), renderer);
+  state.counters["drawnFrames"] = static_cast<double>(renderer.stats().framesDrawn - drawn);
+}
+BENCHMARK(BM_ProgramGlobeViewStill)
+    ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 

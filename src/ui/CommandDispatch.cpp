@@ -3,6 +3,7 @@
 
 #include "core/ApplicationData.h"
 #include "platform/env/Environment.h"
+#include "platform/env/QuitRequest.h"
 #include "ui/CommandTable.h"
 #include "ui/GUIControl.h"
 
@@ -33,15 +34,20 @@ void GUIControl::AnalyticSendData(std::string_view CustomEventName,
 }
 
 GUIControl::~GUIControl() {
-  if (CommandSink::Current() == this) CommandSink::SetCurrent(nullptr);
+  OnDisable();
 }
 
+// The active controller is also the one that answers whether Escape ends the program: only in
+// the main menu, that is while no globe or tile scene is shown.
 void GUIControl::OnEnable() {
   CommandSink::SetCurrent(this);
+  QuitRequest::SetEscapeAnswer([this] { return !ADO || ADO->m_SceneName.empty(); });
 }
 
 void GUIControl::OnDisable() {
-  if (CommandSink::Current() == this) CommandSink::SetCurrent(nullptr);
+  if (CommandSink::Current() != this) return;
+  CommandSink::SetCurrent(nullptr);
+  QuitRequest::SetEscapeAnswer({});
 }
 
 ApplicationData* GUIControl::applicationData() const {

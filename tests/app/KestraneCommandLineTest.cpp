@@ -51,6 +51,14 @@ std::pair<int, int> PngSize(const fs::path& path) {
   return {word(16), word(20)};
 }
 
+// A PNG file as a texture (no pixels when it is no picture).
+Texture Picture(const fs::path& path) {
+  const std::string png = ReadAll(path);
+  Texture picture;
+  picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end()));
+  return picture;
+}
+
 // Pictures in the tests are small: Mesa's plain software rasteriser draws them, with no code
 // generator (whose thread-local data the leak checker of the sanitizer build misreads at exit,
 // and then crashes), no rasteriser threads and no shader cache in the home folder.
@@ -328,9 +336,8 @@ TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
   if (r.status == 1 && r.err.find("no off-screen OpenGL") != std::string::npos)
     GTEST_SKIP() << "no EGL here: " << r.err;
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string png = ReadAll(dir / "globe.png");
-  Texture picture;
-  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  const Texture picture = Picture(dir / "globe.png");
+  ASSERT_EQ(picture.width(), 320);
   auto brightness = [&](int x0, int y0, int w, int h) {
     float sum = 0;
     for (int y = y0; y < y0 + h; ++y)
@@ -352,6 +359,59 @@ TEST_F(KestraneExe, AfterEnterGlobe2KThePictureShowsTheGlobeInADarkSky) {
   EXPECT_LT(sky, 0.1f);
 }
 
+// The options of the globe view drawn headless: a scripted tap on the night-lights toggle, where
+// the first run's dump places its check mark, turns it off, and the picture shows the empty box.
+TEST_F(KestraneExe, ATappedToggleOfTheOptionsShowsItsNewState) {
+  const std::string checkmark =
+      "Root/CanvasInGameMenu/MenuOptions/OptionsToggleLights/Background/Checkmark";
+  // The globe view with its options open; `name` names the picture and the dump.
+  auto run = [&](const std::string& name, const std::vector<std::string>& input) {
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     "14",
+                                     "--command",
+                                     "EnterGlobe2K@3",
+                                     "--command",
+                                     "ToggleOptionsMenu@6",
+                                     "--screenshot",
+                                     name + ".png",
+                                     "--dump",
+                                     name + ".json"};
+    args.insert(args.end(), input.begin(), input.end());
+    return Run(args, kSoftwareGl);
+  };
+  const RunResult before = run("before", {});
+  if (before.status == 1 && before.err.find("no off-screen OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no EGL here: " << before.err;
+  ASSERT_EQ(before.status, 0) << before.err;
+  const nlohmann::json dumpBefore = Dump("before.json");
+  const nlohmann::json* mark = DumpNode(dumpBefore, checkmark);
+  ASSERT_TRUE(mark);
+  ASSERT_TRUE((*mark)["activeInHierarchy"]);
+  // Overlay canvases place their widgets in screen pixels, y up.
+  const int x = static_cast<int>((*mark)["position"][0].get<float>());
+  const int y = static_cast<int>((*mark)["position"][1].get<float>());
+
+  const RunResult after =
+      run("after", {"--input", "tap:" + std::to_string(x) + "," + std::to_string(y) + "@10"});
+  ASSERT_EQ(after.status, 0) << after.err;
+  const std::string toggle = "Root/CanvasInGameMenu/MenuOptions/OptionsToggleLights";
+  const nlohmann::json dumpAfter = Dump("after.json");
+  ASSERT_TRUE(DumpNode(dumpBefore, toggle) && DumpNode(dumpAfter, toggle));
+  EXPECT_EQ(DumpFields(*DumpNode(dumpBefore, toggle), "Toggle")["isOn"], true);
+  EXPECT_EQ(DumpFields(*DumpNode(dumpAfter, toggle), "Toggle")["isOn"], false);
+
+  // Within the check mark: its blue before, the white of the empty box after.
+  const Texture a = Picture(dir / "before.png"), b = Picture(dir / "after.png");
+  ASSERT_EQ(a.width(), 1280);
+  ASSERT_EQ(b.width(), 1280);
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {-6, -6}, {6, 6}, {-6, 6}, {6, -6}}) {
+    const Vec4 on = a.GetPixel(x + dx, y + dy), off = b.GetPixel(x + dx, y + dy);
+    EXPECT_GT(on.z, on.x + 0.3f) << dx << "," << dy;
+    EXPECT_GT(off.x, 0.9f) << dx << "," << dy;
+  }
+}
+
 TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
   const RunResult r =
       Run({"--headless", "--frames", "1", "--size", "8x8", "--screenshot", "missing-dir/a.png"},
@@ -365,27 +425,53 @@ TEST_F(KestraneExe, AnUnwritableScreenshotFailsTheRun) {
 // picture of itself.
 TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
   if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  const RunResult r = Run({"--frames", "45", "--screenshot", "window.png", "--dump", "out.json"},
+  const RunResult r = Run({"--frames", "10", "--screenshot", "window.png", "--dump", "out.json",
+                           "--data-dir", (dir / "window-data").string()},
                           std::string(kUnderXvfb) + " -s '-screen 0 1600x900x24'");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("running headless"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("frames drawn"), std::string::npos) << r.out;
   EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(1280, 720));
-  EXPECT_EQ(Dump()["frame"], 45);
+  EXPECT_EQ(Dump()["frame"], 10);
   // The picture shows the interface over the clear colour: a good part of it differs from the
   // colour of the top left corner.
-  const std::string png = ReadAll(dir / "window.png");
-  Texture picture;
-  ASSERT_TRUE(picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end())));
+  const Texture picture = Picture(dir / "window.png");
+  ASSERT_EQ(picture.width(), 1280);
   const Vec4 corner = picture.GetPixel(0, 719);
   int drawn = 0;
   for (int y = 0; y < 720; y += 4)
     for (int x = 0; x < 1280; x += 4) drawn += glm::length(picture.GetPixel(x, y) - corner) > 0.05f;
   EXPECT_GT(drawn, 1280 * 720 / 16 / 20) << "hardly anything but the clear colour";
-  // Escape with no answer from the application ends the program at once.
-  const RunResult esc = Run({"--input", "key:Escape@5", "--dump", "esc.json"}, kUnderXvfb);
+  // It is the main menu: its panels and buttons (the right half; the globe turns on the left)
+  // look as in the picture the headless runner makes of the same frame.
+  const RunResult headless = Run({"--headless", "--frames", "10", "--screenshot", "headless.png",
+                                  "--data-dir", (dir / "data").string()},
+                                 kSoftwareGl);
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const Texture expected = Picture(dir / "headless.png");
+  ASSERT_EQ(expected.width(), 1280);
+  int compared = 0, differing = 0;
+  for (int y = 0; y < 720; y += 2)
+    for (int x = 760; x < 1280; x += 2) {
+      ++compared;
+      differing += glm::length(picture.GetPixel(x, y) - expected.GetPixel(x, y)) > 0.1f;
+    }
+  EXPECT_LT(differing, compared / 50) << "of " << compared << " pixels of the menu side";
+
+  // Escape ends the program in the main menu, but not in the globe view (small windows: only
+  // the frame count matters).
+  const std::string data = (dir / "window-data").string();
+  const RunResult esc = Run(
+      {"--input", "key:Escape@5", "--dump", "esc.json", "--data-dir", data, "--size", "320x180"},
+      kUnderXvfb);
   ASSERT_EQ(esc.status, 0) << esc.out << esc.err;
   EXPECT_EQ(Dump("esc.json")["frame"], 5);
+  const RunResult globe =
+      Run({"--frames", "12", "--command", "EnterGlobe2K@2", "--input", "key:Escape@6", "--dump",
+           "globe.json", "--data-dir", data, "--size", "320x180"},
+          kUnderXvfb);
+  ASSERT_EQ(globe.status, 0) << globe.out << globe.err;
+  EXPECT_EQ(Dump("globe.json")["frame"], 12);
 }
 
 TEST_F(KestraneExe, HelpAndVersion) {

@@ -1,5 +1,6 @@
 // Leaving views on the real main scene: "AbortDownload", "TileSceneRemover" and "LoadMenu".
 #include "DispatcherScene.h"
+#include "platform/env/QuitRequest.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/StateDump.h"
 #include "platform/ui/Image.h"
@@ -223,6 +224,23 @@ TEST_F(ViewTransitionsTest, TheMenuFromTheMenuChangesNothingButWritesTheSettings
   EXPECT_EQ(nodes(), before);
   EXPECT_TRUE(SettingsWritten());
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// The window asks the controller whether Escape ends the program: in the main menu it does, in
+// the globe view and in a region it does not; without an active controller it does again.
+TEST_F(ViewTransitionsTest, EscapeEndsTheProgramOnlyInTheMainMenu) {
+  Start();
+  EXPECT_TRUE(QuitRequest::EscapeQuits());
+  Send("EnterGlobe2K");
+  EXPECT_FALSE(QuitRequest::EscapeQuits());
+  Send("LoadMenu");
+  EXPECT_TRUE(QuitRequest::EscapeQuits());
+  EnterRegion();
+  EXPECT_FALSE(QuitRequest::EscapeQuits());
+  Send("TileSceneRemover");
+  EXPECT_FALSE(QuitRequest::EscapeQuits()) << "back in the globe view";
+  At("Root/ADO")->SetActive(false);
+  EXPECT_TRUE(QuitRequest::EscapeQuits());
 }
 
 }  // namespace

@@ -94,13 +94,13 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  Vec2 size;
-  if (DrivenByCanvas()) {
-    size = node()->GetComponent<Canvas>()->size();
-  } else {
-    const Rect parent = parentRect();
-    size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-  }
+  const bool driven = DrivenByCanvas();
+  return RectIn(driven ? Rect{} : parentRect(), driven);
+}
+
+Rect RectTransform::RectIn(const Rect& parent, bool drivenByCanvas) const {
+  const Vec2 size = drivenByCanvas ? node()->GetComponent<Canvas>()->size()
+                                   : parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
   return {-size.x * pivot_.x, -size.y * pivot_.y, size.x, size.y};
 }
 
@@ -156,10 +156,16 @@ void RectTransform::Absorb() {
 }
 
 void RectTransform::PlaceNode() {
+  if (!node()) return;
+  const bool driven = DrivenByCanvas();
+  PlaceNode(driven ? Rect{} : parentRect(), driven);
+}
+
+void RectTransform::PlaceNode(const Rect& parent, bool drivenByCanvas) {
   Node* n = node();
   if (!n) return;
   Absorb();
-  if (DrivenByCanvas()) {
+  if (drivenByCanvas) {
     Canvas* c = n->GetComponent<Canvas>();
     c->PlaceRootNode();
     // Keep the values true to the placement: no parent rectangle, so the local x, y are the
@@ -167,7 +173,7 @@ void RectTransform::PlaceNode() {
     sizeDelta_ = c->size();
     anchoredPosition_ = NodeXY(n) - AnchorReference(Rect{});
   } else {
-    const Vec2 xy = AnchorReference(parentRect()) + anchoredPosition_;
+    const Vec2 xy = AnchorReference(parent) + anchoredPosition_;
     const Vec3 p = n->localPosition();
     if (p.x != xy.x || p.y != xy.y) n->SetLocalPosition(Vec3(xy, p.z));
   }
@@ -176,10 +182,20 @@ void RectTransform::PlaceNode() {
 }
 
 void RectTransform::ApplyLayout(bool recursive) {
-  PlaceNode();
-  if (!recursive || !node()) return;
+  if (!node()) return;
+  const bool driven = DrivenByCanvas();
+  const Rect parent = driven ? Rect{} : parentRect();
+  PlaceNode(parent, driven);
+  if (recursive) PlaceBelow(RectIn(parent, driven));
+}
+
+void RectTransform::PlaceBelow(const Rect& own) {
   for (auto& child : node()->children())
-    if (auto* rt = child->GetComponent<RectTransform>()) rt->ApplyLayout(true);
+    if (auto* rt = child->GetComponent<RectTransform>()) {
+      const bool driven = rt->DrivenByCanvas();
+      rt->PlaceNode(own, driven);
+      rt->PlaceBelow(rt->RectIn(own, driven));
+    }
 }
 
 void RectTransform::LayoutChain() {

@@ -91,7 +91,13 @@ class RectTransform final : public Component {
   Vec2 AnchorReference(const Rect& parent) const;
   // Takes a direct move of the node into anchoredPosition_.
   void Absorb();
+  // The rectangle inside a parent of that rectangle (ignored when the canvas drives the size).
+  Rect RectIn(const Rect& parent, bool drivenByCanvas) const;
   void PlaceNode();
+  void PlaceNode(const Rect& parent, bool drivenByCanvas);
+  // Places every RectTransform below this one, whose rectangle is `own`: each parent's
+  // rectangle is worked out once on the way down.
+  void PlaceBelow(const Rect& own);
   // Places the chain of RectTransforms from the top down to this one.
   void LayoutChain();
 

@@ -1,7 +1,11 @@
 // Rendering tests: real pictures drawn by Mesa through EGL, checked pixel by pixel.
 #include "app/render/GlRenderer.h"
 
+#include <cmath>
+
 #include "RenderingFixture.h"
+#include "app/render/SkyRenderer.h"
+#include "app/render/TextureCache.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
@@ -86,8 +90,28 @@ TEST_F(RenderingTest, CullingMaskLeavesOutLayersAndOrthographicCamerasSeeUnshrun
   EXPECT_LT(PixelAt(pixels, kWidth / 2, y + kHeight / 4 + 3).x, 0.05f);
 }
 
+// A mesh whose bounds lie wholly outside the view costs no draw; one that reaches into it is drawn.
+TEST_F(RenderingTest, MeshesOutsideTheViewAreLeftOut) {
+  MakeCamera({0, 0, -10});
+  auto material = std::make_shared<Material>("Unlit");
+  material->SetColor("_Color", {1, 0, 0, 1});
+  Node* ball = MakeMeshNode("ball", Sphere(1), material);
+  // At distance 10 the view (40 degrees high, 4:3) reaches 3.6 up and 4.9 to the side; the box
+  // around the ball reaches one unit further in every direction.
+  const std::pair<Vec3, long> cases[] = {
+      {{0, 0, 0}, 1},     {{5.5f, 0, 0}, 1}, {{7, 0, 0}, 0},    {{0, 5.5f, 0}, 0},
+      {{0, -4.4f, 0}, 1}, {{0, 0, -12}, 0},  {{0, 0, 2000}, 0},
+  };
+  for (const auto& [at, draws] : cases) {
+    ball->SetPosition(at);
+    renderer_->DrawFrame(true);
+    EXPECT_EQ(renderer_->stats().drawCalls, draws) << at.x << "," << at.y << "," << at.z;
+  }
+}
+
 TEST_F(RenderingTest, CamerasDrawInDepthOrderAndIntoTargetsThatReadBack) {
-  Node* back = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  // A clear colour without alpha: the picture is opaque all the same.
+  Node* back = MakeCamera({0, 0, -10}, {0, 0, 1, 0});
   back->GetComponent<Camera>()->depth = 0;
   Node* front = MakeCamera({0, 0, -10}, {1, 0, 0, 1});
   auto* frontCamera = front->GetComponent<Camera>();
@@ -100,6 +124,7 @@ TEST_F(RenderingTest, CamerasDrawInDepthOrderAndIntoTargetsThatReadBack) {
   auto pixels = Draw();
   EXPECT_GT(PixelAt(pixels, 2, 2).z, 0.9f);  // the first camera's clear colour stays
   EXPECT_GT(Disc(pixels).y, 0.9f);
+  EXPECT_EQ(PixelAt(pixels, 2, 2).w, 1);
 
   // Into an off-screen target of another size; its pixels come back, and ReadPixels copies them.
   auto target = std::make_shared<RenderTarget>(64, 32);
@@ -165,6 +190,74 @@ TEST_F(RenderingTest, SkyboxTurnsWithItsRotation) {
   const Vec4 b = Disc(Draw());
   EXPECT_GT(a.x, 0.95f);
   EXPECT_GT(b.z, 0.95f);
+}
+
+// How small the sky's panorama shows bounds the level of detail it is sampled at: only views that
+// can't show it smaller than its full size get it without its mip levels.
+TEST_F(RenderingTest, TheSkysLevelOfDetailFollowsTheViewsScaleAndItsHeightOverTheHorizon) {
+  Node* cam = MakeCamera({0, 0, 0});
+  auto* camera = cam->GetComponent<Camera>();
+  camera->fieldOfView = 60;
+  const Texture panorama(4096, 2048);
+  struct Case {
+    float pitch;  // degrees down (the engine's x angle)
+    int height;
+    float lod;  // expected, or kAnyLod
+  };
+  // 4096 texels around: 652 per radian; 720 pixels over 60 degrees: 624 per radian at the
+  // centre. Looking along the horizon the centre shows the panorama largest (toward the top and
+  // bottom edges its rows shrink as much as the view magnifies); looking down 30 degrees the
+  // middle of the upper edge, 60 degrees up and 30 off the axis, shows it largest; looking up 50
+  // degrees the top edge nearly reaches the sky's pole; looking up 70 degrees the view holds it.
+  const Case cases[] = {
+      {0, 720, std::log2(652.0f / 623.5f)},
+      {0, 180, std::log2(652.0f / 155.9f)},
+      {30, 720, std::log2(652.0f / std::cos(60 * kDeg2Rad) / (623.5f / std::cos(30 * kDeg2Rad)))},
+      {-50, 720, std::log2(652.0f / std::cos(80 * kDeg2Rad) / (623.5f / std::cos(30 * kDeg2Rad)))},
+      {-70, 720, TextureCache::kAnyLod},
+  };
+  for (const Case& c : cases) {
+    cam->SetEulerAngles({c.pitch, 0, 0});
+    const float lod = SkyRenderer::LargestLod(panorama, *camera, 16.0f / 9, c.height);
+    if (c.lod == TextureCache::kAnyLod)
+      EXPECT_EQ(lod, TextureCache::kAnyLod) << c.pitch;
+    else
+      EXPECT_NEAR(lod, c.lod, 0.02f) << c.pitch << " " << c.height;
+  }
+  camera->orthographic = true;
+  EXPECT_EQ(SkyRenderer::LargestLod(panorama, *camera, 16.0f / 9, 720), TextureCache::kAnyLod);
+}
+
+// A panorama of one-texel stripes, drawn much smaller than its size, averages to grey through its
+// mip levels; drawn at about its size it keeps its stripes.
+TEST_F(RenderingTest, ASkyDrawnSmallIsSampledFromItsMipLevels) {
+  Node* cam = MakeCamera({0, 0, 0});
+  cam->GetComponent<Camera>()->clearFlags = Camera::ClearFlags::Skybox;
+  cam->GetComponent<Camera>()->fieldOfView = 120;
+  auto stripes = [](int width) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * (width / 2) * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 8) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+    auto panorama = std::make_shared<Texture>(width, width / 2);
+    panorama->SetPixels(std::move(rgba));
+    return panorama;
+  };
+  auto sky = std::make_shared<Material>("SkyPanorama");
+  RenderSettings::SetSkybox(sky);
+  // 120 pixels over 120 degrees: 35 per radian at the centre; 1024 texels around hold 163.
+  sky->SetMainTexture(stripes(1024));
+  const int y = kHeight / 2;
+  auto pixels = Draw();
+  int far = 0;
+  for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x)
+    far += std::abs(PixelAt(pixels, x, y).x - 0.5f) > 0.2f;
+  EXPECT_LT(far, kWidth / 40) << "aliased stripes instead of their average";
+  // 256 texels around: 41 per radian, about one texel per pixel in the middle.
+  sky->SetMainTexture(stripes(256));
+  pixels = Draw();
+  far = 0;
+  for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x)
+    far += std::abs(PixelAt(pixels, x, y).x - 0.5f) > 0.2f;
+  EXPECT_GT(far, kWidth / 6) << "the stripes are gone";
 }
 
 TEST_F(RenderingTest, PostProcessingSwitchGradesTheCamerasPicture) {
