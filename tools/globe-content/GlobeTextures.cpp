@@ -12,7 +12,7 @@ namespace {
 
 // South of this latitude Natural Earth's land polygons stop; it is all Antarctic ice.
 constexpr double kLandDataSouthLimit = -85.0;
-// Specular colour of open water: the highlight of the spec'd gloss (0.2) is broad, so at full
+// Specular colour of open water: the highlight of the globe's gloss (0.2) is broad, so at full
 // strength it would lay a grey sheen over a third of the ocean; at this strength the ocean stays
 // dark blue with a soft glint around the sun's reflection. (The ASTER style's specular colour,
 // SpecNullTexture, is 66/255.)
