@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -85,10 +86,12 @@ TEST_F(BrowserTest, OpenURLUsesTheCurrentBrowserAndReportsWhenThereIsNone) {
 }
 
 // A stand-in for xdg-open that writes how many arguments it got and each one on a line.
+// An opener that writes its argument count and arguments, a line each, to a file of its own
+// ("args.PID"): the program starts openers without waiting, so two may run at the same time.
 std::string WriteRecordingOpener(const TempDir& temp) {
   const std::string script = (temp / "opener").string();
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '"
-                        << (temp / "args.txt").string() << "'\n";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '"
+                        << (temp / "args.").string() << "'$$\n";
   ::chmod(script.c_str(), 0755);
   return script;
 }
@@ -100,6 +103,14 @@ std::string ReadAll(const std::filesystem::path& path) {
   return text.str();
 }
 
+// What each opener run recorded, in no particular order.
+std::multiset<std::string> RecordedRuns(const TempDir& temp) {
+  std::multiset<std::string> runs;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+    if (entry.path().filename().string().starts_with("args.")) runs.insert(ReadAll(entry.path()));
+  return runs;
+}
+
 TEST_F(BrowserTest, TheDesktopOpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
   TempDir temp;
   XdgOpenBrowser browser(WriteRecordingOpener(temp));
@@ -109,7 +120,8 @@ TEST_F(BrowserTest, TheDesktopOpenerGetsTheAddressAsItsOneArgumentWithoutAShell)
   EXPECT_FALSE(browser.Open("file:///etc/passwd"));
   browser.WaitForChildren();
   EXPECT_EQ(browser.runningChildren(), 0u);
-  EXPECT_EQ(ReadAll(temp / "args.txt"), "1\n" + tricky + "\n1\nhttps://example.test/second\n");
+  EXPECT_EQ(RecordedRuns(temp), (std::multiset<std::string>{"1\n" + tricky + "\n",
+                                                            "1\nhttps://example.test/second\n"}));
   EXPECT_FALSE(std::filesystem::exists(temp / "pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
