@@ -156,7 +156,8 @@ class ApplicationData final : public Component {
   void SetUpGlobeMaterials();
   // Changes the map style ("Surface", "Borders", "Waterless", "Aster") or the base library
   // ("MatLibrary_2K", "MatLibrary_4K", "MatLibrary_8K"). A library that is not loaded yet is
-  // applied when its bundle asset arrives.
+  // applied when its bundle asset arrives. A change asked for while start-up is still under way
+  // waits for it (the working materials and the bundle manifest come from start-up).
   void ChangeGlobeTexture(const std::string& TargetLayer);
   // Copies the textures of the library on `go` into the working materials; null applies the
   // built-in 2K library. A library whose list is too short is logged and changes nothing.
@@ -223,6 +224,8 @@ class ApplicationData final : public Component {
   // Loads the node template AssetName of the bundle BundleName and places a copy: a globe
   // texture library at the top of the scene, tile content below ParentObj (may be null).
   Task LoadAssetBundleAsset(std::string BundleName, std::string AssetName, Node* ParentObj);
+  // ChangeGlobeTexture(TargetLayer) once start-up has finished.
+  Task ChangeGlobeTextureAfterStartUp(std::string TargetLayer);
 
   // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
  public:

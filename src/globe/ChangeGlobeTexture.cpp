@@ -21,6 +21,10 @@ PostProcessing* GlobeCameraPostProcessing(const RefBase& globalCamera) {
 }  // namespace
 
 void ApplicationData::ChangeGlobeTexture(const std::string& TargetLayer) {
+  if (!startUpDone_) {
+    StartTask(ChangeGlobeTextureAfterStartUp(TargetLayer));
+    return;
+  }
   Engine& engine = Engine::Get();
   std::vector<MaterialLibrary*> libraries = engine.FindObjectsOfType<MaterialLibrary>();
   std::vector<std::string> names;
@@ -51,6 +55,11 @@ void ApplicationData::ChangeGlobeTexture(const std::string& TargetLayer) {
       break;
   }
   // The marker list is rebuilt here (UpdateMarkerList) once the markers exist.
+}
+
+Task ApplicationData::ChangeGlobeTextureAfterStartUp(std::string TargetLayer) {
+  co_await Until{[this] { return startUpDone_; }};
+  ChangeGlobeTexture(TargetLayer);
 }
 
 }  // namespace kst

@@ -5,6 +5,7 @@
 #include "globe/GlobeFixture.h"
 #include "globe/GlobeSceneCommands.h"
 #include "globe/RotatingCamera.h"
+#include "platform/core/Log.h"
 #include "ui/CommandTable.h"
 
 namespace kst::test {
@@ -48,6 +49,26 @@ TEST_F(GlobeCommandsTest, AGlobeSceneCommandRecordsItsName) {
   EXPECT_EQ(ado->m_SceneName, "loader_globe_aster_8k");
   gc->GUICommand("LoadEarth2KSeaTutorial");
   EXPECT_EQ(ado->m_SceneName, "globeSea_2K");
+}
+
+// A click on "Globe" while start-up still waits for the content server: the change waits for the
+// working materials start-up makes, then applies the built-in library, with nothing logged.
+TEST(GlobeCommandsBeforeStartUp, EnterGlobe2KWaitsForStartUpThenAppliesTheBuiltInLibrary) {
+  Log::SetEcho(false);
+  MainScene scene;
+  scene.ServeNoBundles();
+  scene.Load();
+  scene.Step();
+  ApplicationData* ado = ApplicationData::GetADO();
+  ASSERT_NE(ado, nullptr);
+  ASSERT_FALSE(ado->startUpDone()) << "start-up ended in its first frame; nothing to wait for";
+  ado->GetComponent<GUIControl>()->GUICommand("EnterGlobe2K");
+  EXPECT_EQ(ado->m_SceneName, "EnterGlobe2K");
+  ASSERT_TRUE(scene.StartUp());
+  scene.Step(2);
+  EXPECT_EQ(Log::ErrorLines(), std::vector<std::string>{});
+  ASSERT_TRUE(ado->GlobeMat1);
+  EXPECT_TRUE(ado->GetComponent<GUIControl>()->UI_InGameMenu->activeSelf());
 }
 
 }  // namespace
