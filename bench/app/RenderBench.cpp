@@ -59,20 +59,28 @@ EglContext* Context(benchmark::State& state) {
   glFinish();
 }
 
-void BM_GlobeViewTurning(benchmark::State& state) {
-  if (!Context(state)) return;
-  Screen::SetSize(kWidth, kHeight);
-  Engine engine;
-  GlobeBenchScene scene;
-  scene.Build();
-  GlRenderer renderer;
-  Frame(engine, renderer);
-  for (auto _ : state) {
-    scene.TurnCamera(0.5f);
+// The globe-like scene built and drawn once, on a screen of the benchmarks' size.
+struct SyntheticGlobe {
+  SyntheticGlobe() {
+    Screen::SetSize(kWidth, kHeight);
+    scene.Build();
     Frame(engine, renderer);
   }
-  ReportFrame(state, renderer);
-  RenderSettings::Reset();
+  ~SyntheticGlobe() { RenderSettings::Reset(); }
+
+  Engine engine;
+  GlobeBenchScene scene;
+  GlRenderer renderer;
+};
+
+void BM_GlobeViewTurning(benchmark::State& state) {
+  if (!Context(state)) return;
+  SyntheticGlobe globe;
+  for (auto _ : state) {
+    globe.scene.TurnCamera(0.5f);
+    Frame(globe.engine, globe.renderer);
+  }
+  ReportFrame(state, globe.renderer);
 }
 BENCHMARK(BM_GlobeViewTurning)
     ->Unit(benchmark::kMillisecond)
@@ -82,16 +90,10 @@ BENCHMARK(BM_GlobeViewTurning)
 // Nothing moves: the frame's logic and the renderer's check that nothing visible changed.
 void BM_GlobeViewStandingStill(benchmark::State& state) {
   if (!Context(state)) return;
-  Screen::SetSize(kWidth, kHeight);
-  Engine engine;
-  GlobeBenchScene scene;
-  scene.Build();
-  GlRenderer renderer;
-  Frame(engine, renderer);
-  for (auto _ : state) Frame(engine, renderer);
+  SyntheticGlobe globe;
+  for (auto _ : state) Frame(globe.engine, globe.renderer);
   // At 30 frames per second the CPU time per frame in µs times 0.003 is the share of a core in %.
-  if (renderer.stats().framesDrawn != 1) state.SkipWithError("a still scene was drawn again");
-  RenderSettings::Reset();
+  if (globe.renderer.stats().framesDrawn != 1) state.SkipWithError("a still scene was drawn again");
 }
 BENCHMARK(BM_GlobeViewStandingStill)
     ->Unit(benchmark::kMicrosecond)
@@ -101,15 +103,7 @@ BENCHMARK(BM_GlobeViewStandingStill)
 // From nothing to the first picture: building the scene, the renderer, every upload, the draw.
 void BM_FirstGlobeFrame(benchmark::State& state) {
   if (!Context(state)) return;
-  Screen::SetSize(kWidth, kHeight);
-  for (auto _ : state) {
-    Engine engine;
-    GlobeBenchScene scene;
-    scene.Build();
-    GlRenderer renderer;
-    Frame(engine, renderer);
-    RenderSettings::Reset();
-  }
+  for (auto _ : state) SyntheticGlobe globe;
 }
 BENCHMARK(BM_FirstGlobeFrame)
     ->Unit(benchmark::kMillisecond)

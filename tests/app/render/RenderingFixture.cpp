@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshPrimitives.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -50,31 +51,7 @@ void RenderingFixture::TearDown() {
 }
 
 std::shared_ptr<Mesh> RenderingFixture::Sphere(float radius, int rings, int segments) {
-  std::vector<Vec3> v;
-  std::vector<Vec2> uv;
-  std::vector<int> t;
-  for (int r = 0; r <= rings; ++r) {
-    const float lat = (static_cast<float>(r) / rings - 0.5f) * 180.0f * kDeg2Rad;
-    for (int s = 0; s <= segments; ++s) {
-      const float lon = (static_cast<float>(s) / segments) * 360.0f * kDeg2Rad;
-      v.push_back(radius * Vec3(std::cos(lat) * std::sin(lon), std::sin(lat),
-                                std::cos(lat) * std::cos(lon)));
-      uv.push_back({static_cast<float>(s) / segments, static_cast<float>(r) / rings});
-    }
-  }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const int a = r * (segments + 1) + s, b = a + segments + 1;
-      // Clockwise seen from outside: up the meridian, then on toward growing longitude.
-      t.insert(t.end(), {a, a + 1, b, a + 1, b + 1, b});
-    }
-  auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(std::move(v));
-  mesh->SetUV(std::move(uv));
-  mesh->SetTriangles(std::move(t));
-  mesh->RecalculateNormals();
-  mesh->RecalculateTangents();
-  return mesh;
+  return MeshPrimitives::Sphere(radius, segments, rings, false);
 }
 
 std::shared_ptr<Texture> RenderingFixture::Solid(int width, int height, const Vec4& color) {
