@@ -195,8 +195,8 @@ void ClickThrough::PressKey(Key key, int settleFrames) {
     if (box && !box->Inside(screen())) outside << "\n  " << *box;
   }
   if (!outside.str().empty())
-    return ::testing::AssertionFailure() << "outside the screen " << screen() << ":"
-                                         << outside.str();
+    return ::testing::AssertionFailure()
+           << "outside the screen " << screen() << ":" << outside.str();
   return ::testing::AssertionSuccess();
 }
 
@@ -213,8 +213,7 @@ void ClickThrough::PressKey(Key key, int settleFrames) {
   std::vector<ScreenBox> boxes;
   for (const std::string& p : paths)
     if (IsShown(Find(p)))
-      if (auto b = BoxOf(p); b && b->right > b->left && b->top > b->bottom)
-        boxes.push_back(*b);
+      if (auto b = BoxOf(p); b && b->right > b->left && b->top > b->bottom) boxes.push_back(*b);
   std::ostringstream overlaps;
   for (size_t i = 0; i < boxes.size(); ++i)
     for (size_t j = i + 1; j < boxes.size(); ++j)
