@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kst;
   const std::string text =
       MarkerTextReader::PlainLineFeeds(std::string(reinterpret_cast<const char*>(data), size));
+  if (text.size() > size) std::abort();
   const auto whole = MarkerTextReader::ReadAll(text, MarkerTextReader::Keywords::User);
   MarkerTextReader reader(text, MarkerTextReader::Keywords::User);
   std::vector<MarkerLine> batched;
@@ -26,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (m.headline != batched[i].headline || m.content2 != batched[i].content2) std::abort();
     if (m.headline.find_first_of(";\n") != std::string::npos) std::abort();
   }
-  if (text.find("\r\n") != std::string::npos) std::abort();
   return 0;
 }

@@ -8,28 +8,32 @@
 
 namespace kst {
 
-Task FetchBounded(std::string url, double timeoutSeconds, size_t maxBytes, FetchResult& out) {
-  out = FetchResult{};
-  const std::shared_ptr<WebRequest> request = WebClient::Current().Get(std::move(url));
+BoundedFetch::BoundedFetch(std::string url, double timeoutSeconds, size_t maxBytes)
+    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds), maxBytes_(maxBytes) {}
+
+Task BoundedFetch::Run() {
+  body_.clear();
+  error_.clear();
+  const std::shared_ptr<WebRequest> request = WebClient::Current().Get(url_);
   request->Send();
-  const double deadline = Clock::Current().timeSinceStart() + timeoutSeconds;
+  const double deadline = Clock::Current().timeSinceStart() + timeoutSeconds_;
   bool timedOut = false;
   bool tooLarge = false;
-  co_await Until{[&] {
-    if (request->IsDone()) return true;
-    tooLarge = request->data().size() > maxBytes;
+  while (!request->IsDone()) {
+    tooLarge = request->data().size() > maxBytes_;
     timedOut = Clock::Current().timeSinceStart() >= deadline;
-    return tooLarge || timedOut;
-  }};
+    if (tooLarge || timedOut) break;
+    co_await NextFrame{};
+  }
   if (!request->IsDone()) request->Abort();
-  if (tooLarge || (request->error().empty() && request->data().size() > maxBytes)) {
-    out.error = "response larger than " + std::to_string(maxBytes) + " bytes";
+  if (tooLarge || (request->error().empty() && request->data().size() > maxBytes_)) {
+    error_ = "response larger than " + std::to_string(maxBytes_) + " bytes";
   } else if (timedOut) {
-    out.error = "no answer within " + NumberFormatter::Shortest(timeoutSeconds) + " s";
+    error_ = "no answer within " + NumberFormatter::Shortest(timeoutSeconds_) + " s";
   } else if (!request->error().empty()) {
-    out.error = request->error();
+    error_ = request->error();
   } else {
-    out.body = request->data();
+    body_ = request->data();
   }
 }
 

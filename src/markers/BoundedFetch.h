@@ -9,17 +9,31 @@
 
 namespace kst {
 
-// What a bounded GET brought: the body, or why there is none.
-struct FetchResult {
-  std::vector<std::uint8_t> body;
-  std::string error;  // empty on success
-  bool Ok() const { return error.empty(); }
-};
+// A GET of one address through the current web client, bounded for the marker importers and the
+// disaster feed: it ends after at most timeoutSeconds of frame time (an address that never
+// answers cannot hold it up) and with at most maxBytes of body (a larger response is cut off at
+// once instead of filling memory). Both end the request with an error; a failed request keeps no
+// body.
+class BoundedFetch {
+ public:
+  BoundedFetch(std::string url, double timeoutSeconds, size_t maxBytes);
 
-// A frame task: a GET of `url` through the current web client that ends after at most
-// timeoutSeconds of frame time (an address that never answers cannot hold it up) and with at
-// most maxBytes of body (a larger response is cut off at once instead of filling memory). Both
-// end the request with an error; a failed request keeps no body. `out` must outlive the task.
-Task FetchBounded(std::string url, double timeoutSeconds, size_t maxBytes, FetchResult& out);
+  // The frame task of the request; the object must outlive it.
+  Task Run();
+
+  const std::string& url() const { return url_; }
+  // The body once Run has ended successfully.
+  std::vector<std::uint8_t>& body() { return body_; }
+  // Why there is no body (empty on success).
+  const std::string& error() const { return error_; }
+  bool Ok() const { return error_.empty(); }
+
+ private:
+  std::string url_;
+  double timeoutSeconds_;
+  size_t maxBytes_;
+  std::vector<std::uint8_t> body_;
+  std::string error_;
+};
 
 }  // namespace kst
