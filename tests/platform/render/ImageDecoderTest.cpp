@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
-// The writer's code is in the program already (its screenshots); only its declarations here.
+// The engine's tests link no program code, so they carry their own private copy of the writer
+// that makes the test pictures.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include "support/AllocationProbe.h"
