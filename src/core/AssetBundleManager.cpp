@@ -93,19 +93,12 @@ std::string AssetBundleManager::OfflineManifestPath() {
       .string();
 }
 
-// "file://" + every segment of the persistent data directory followed by "/" + the platform
-// folder. A segment is percent-encoded unless it holds a blank; such a segment is kept as it
-// is, but for its blanks: the web client takes no blank in an address, so they become "%20".
+// "file://" + every segment of the persistent data directory, percent-encoded, followed by "/"
+// + the platform folder: blanks, "%", "#" and the like in a directory name stay part of it.
 std::string AssetBundleManager::OfflineManifestAddress() {
   std::string address = "file://";
-  for (std::string_view segment : Split(Environment::Current().persistentDataPath(), '/')) {
-    if (segment.find(' ') == std::string_view::npos) {
-      address += EscapeUrl(segment);
-    } else {
-      for (char c : segment) address += c == ' ' ? std::string("%20") : std::string(1, c);
-    }
-    address += '/';
-  }
+  for (std::string_view segment : Split(Environment::Current().persistentDataPath(), '/'))
+    address += EscapeUrl(segment) + '/';
   return address + BundlePlatform::GetPlatformName();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/bundle/FileBytes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/scene/NodeTemplate.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return TestHttpServer::Route{200, AsString(real), B::Endless};
                         },
                         "Response too large"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The probe page dripping or without end: start-up does not wait for it beyond its deadline or
 // its size, and goes on offline.

@@ -16,6 +16,7 @@
 #include "core/BundleManagerFixture.h"
 #include "platform/core/Log.h"
 #include "support/AllocationProbe.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "support/TempDir.h"
 #include "ui/GUIControl.h"
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialFile{"SparseFileOf4GiB", Planted::SparseFileOf4GiB,
                                   "is 4294967296 bytes, more than the 65536 allowed"},
                       SpecialFile{"Directory", Planted::Directory, "is not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A link planted at a name the settings are written through.
 struct PlantedLink {
@@ -128,7 +129,7 @@ TEST_P(SettingsLinkTest, WritingReplacesTheLinkAndLeavesItsTargetAlone) {
 INSTANTIATE_TEST_SUITE_P(DataDirectory, SettingsLinkTest,
                          ::testing::Values(PlantedLink{"AtTheTemporaryName", "settings.text.tmp"},
                                            PlantedLink{"AtTheSettingsFile", "settings.text"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The download cache and the offline manifest copy with links planted in their places: an
 // outside directory holding files the cache would otherwise store into, sweep or delete.

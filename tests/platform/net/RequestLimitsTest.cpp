@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/net/CurlWebClient.h"
+#include "support/CaseName.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {200, GzipOfZeros(64 << 20), B::Normal, std::nullopt, "gzip"},
                         {kBound, 0},
                         "Response too large"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // What stands at the name a file:// address points to.
 struct LocalFile {
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Response too large"},
         LocalFile{"Missing", [](const auto&) {}, "Cannot read file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(LocalFile, ARegularFileWithinTheBoundIsRead) {
   test::TempDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "support/CaseName.h"
 
 namespace kst {
 namespace {
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"MillionOpenings", std::string(1000000, '['), 64, false},
                       DepthCase{"UnclosedStringEndsTheText", R"(["[[[[)", 1, true},
                       DepthCase{"Empty", "", 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kst
