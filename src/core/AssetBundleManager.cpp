@@ -1,6 +1,7 @@
 #include "core/AssetBundleManager.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -413,10 +414,11 @@ void AssetBundleManager::UpdateOperations() {
 }
 
 void AssetBundleManager::WriteOfflineManifest(const std::vector<std::uint8_t>& bytes) {
-  // Written beside the copy and renamed over it, so that the copy is always whole.
+  // Written beside the copy and renamed over it, so that the copy is always whole. The
+  // temporary name is the process's own: two programs starting at once each write their own.
   const std::filesystem::path target = OfflineManifestPath();
   std::filesystem::path temp = target;
-  temp += ".download";
+  temp += fmt::format(".download.{}", ::getpid());
   std::string error;
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);

@@ -1,6 +1,7 @@
 // Special files and symbolic links planted in the data directory, as an unlucky user or another
 // program could leave them: start-up neither blocks nor fills memory on them, and nothing the
 // program stores, clears or removes reaches outside the data directory through a link.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,12 +190,13 @@ TEST_F(PlantedCacheLinkTest, ABundleFolderThatIsALinkReceivesNothingAndLosesNoth
 }
 
 TEST_F(PlantedCacheLinkTest, TheOfflineCopyIsWrittenInPlaceOfLinksAtItsNames) {
-  fs::create_symlink(outside_ / "other", bed_.persistentDir() / "Linux.download");
+  const std::string temporary = fmt::format("Linux.download.{}", ::getpid());
+  fs::create_symlink(outside_ / "other", bed_.persistentDir() / temporary);
   fs::create_symlink(outside_ / ".leftover.tmp", bed_.persistentDir() / "Linux");
   StartOnline();
   EXPECT_FALSE(fs::is_symlink(bed_.persistentDir() / "Linux"));
   EXPECT_EQ(ReadAll(bed_.persistentDir() / "Linux"), ReadAll(bed_.bundleDir() / "Linux"));
-  EXPECT_FALSE(fs::exists(bed_.persistentDir() / "Linux.download"));
+  EXPECT_FALSE(fs::exists(bed_.persistentDir() / temporary));
   ExpectOutsideUntouched();
 }
 
