@@ -11,8 +11,11 @@ namespace {
 
 // Whole degrees of the tile holding a coordinate: down for positive values, and one further
 // out for negative ones (−0.5 lies in the tile of −1 to 0, named 1).
+// Values beyond any latitude or longitude are held at a bound so that the conversion stays
+// defined (no tile is named like that anyway).
 int TileDegrees(float value) {
-  float whole = std::floor(std::fabs(value));
+  if (!std::isfinite(value)) return 0;
+  float whole = std::min(std::floor(std::fabs(value)), 100000.0f);
   return static_cast<int>(value >= 0 ? whole : whole + 1);
 }
 
@@ -57,7 +60,8 @@ std::optional<TileName::Corner> TileName::Parse(std::string_view name) {
 }
 
 Vec3 TileName::WorldCentre(int lat, int lon) {
-  return {-kUnitsPerDegree * static_cast<float>(lon), 0, -kUnitsPerDegree * static_cast<float>(lat)};
+  return {-kUnitsPerDegree * static_cast<float>(lon), 0,
+          -kUnitsPerDegree * static_cast<float>(lat)};
 }
 
 std::optional<Vec3> TileName::LocalPosition(std::string_view name, float lat, float lon) {
