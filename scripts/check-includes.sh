@@ -25,7 +25,8 @@ declare -A allowed=(
   [ui]="ui/ platform/ $hubs core/AssetBundleManager.h core/DeclaredRef.h globe/RotatingCamera.h
         localization/LokaID.h"
   [markers]="markers/ platform/ $hubs"
-  [tiles]="tiles/ platform/ $hubs"
+  # tiles drop their detailed model's bundle and read the orbit camera's zoom distance
+  [tiles]="tiles/ platform/ $hubs core/AssetBundleManager.h globe/RotatingCamera.h"
   # the registration lists name every folder's types and commands
   [program]="program/ platform/ $logic"
   # the desktop shell sits on top of everything

@@ -1,6 +1,8 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "tiles/TileOptionCommands.h"
+#include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
@@ -18,6 +20,8 @@ void AddAllCommands(CommandTable& table) {
   AddGlobeOptionCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
+  AddTileRegionCommands(table);
+  AddTileOptionCommands(table);
 }
 
 }  // namespace kst

@@ -1,5 +1,7 @@
 #include "tiles/TileSceneCatalogue.h"
 
+#include "platform/text/Ascii.h"
+
 #include <algorithm>
 
 namespace kst {
@@ -118,11 +120,6 @@ constexpr std::array<std::string_view, 110> kRegions = {
     "Antarctica3",
 };
 
-// Invariant lower-casing: ASCII letters only, digits and everything else kept.
-constexpr char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr bool IsBundleOf(std::string_view bundle, std::string_view region) {
   if (bundle.size() != TileSceneCatalogue::kBundlePrefix.size() + region.size()) return false;
   if (bundle.substr(0, TileSceneCatalogue::kBundlePrefix.size()) !=
@@ -130,7 +127,7 @@ constexpr bool IsBundleOf(std::string_view bundle, std::string_view region) {
     return false;
   std::string_view rest = bundle.substr(TileSceneCatalogue::kBundlePrefix.size());
   for (size_t i = 0; i < region.size(); ++i)
-    if (rest[i] != Lower(region[i])) return false;
+    if (rest[i] != Ascii::ToLower(region[i])) return false;
   return true;
 }
 
@@ -151,9 +148,7 @@ std::string TileSceneCatalogue::SceneNameOf(std::string_view bundle) {
 }
 
 std::string TileSceneCatalogue::BundleNameOf(std::string_view region) {
-  std::string bundle(kBundlePrefix);
-  for (char c : region) bundle += Lower(c);
-  return bundle;
+  return std::string(kBundlePrefix) + Ascii::Lowered(region);
 }
 
 std::string GetSceneLoaderNameFromSceneName(std::string_view scene) {

@@ -9,6 +9,7 @@
 
 #include "platform/bundle/BundleWriter.h"
 #include "platform/bundle/ContentHash.h"
+#include "platform/text/Ascii.h"
 #include "tiles/TileName.h"
 #include "tiles/TileSceneCatalogue.h"
 #include "tools/region-content/JpegBytes.h"
@@ -28,13 +29,9 @@ constexpr float kLodHeights[] = {0.3f, 0.15f, 0.06f, 0.0f};
 // The terrain material's starting values; the tile manager pushes the chosen options over them.
 constexpr float kNormalStrength = 4, kShininess = 0.228f, kGlossiness = 2;
 constexpr float kStartDistance = 40;  // above the 25 units where tiles start to load
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+// Just below the coarse tiles' sea level, so that their coasts are drawn over it.
+constexpr float kSeaLevel = -0.002f;
+constexpr float kShallowSeaMetres = -50;
 
 json Component(std::string_view type, json fields) {
   return json{{"type", std::string(type)}, {"fields", std::move(fields)}};
@@ -123,18 +120,38 @@ Raster Overview(const std::vector<TerrainTile>& tiles, const RegionBox& box, con
   return out;
 }
 
+// The sea around and between the land tiles (which are all the region has): one quad over the
+// whole box just below sea level, in the ramp's colour of the shallow sea.
+MeshData SeaQuad(const RegionBox& box) {
+  const float west = 5 - 10.0f * box.west, east = 5 - 10.0f * box.east;
+  const float south = 5 - 10.0f * box.south, north = 5 - 10.0f * box.north;
+  MeshData quad;
+  quad.vertices = {{west, kSeaLevel, south},
+                   {east, kSeaLevel, south},
+                   {east, kSeaLevel, north},
+                   {west, kSeaLevel, north}};
+  quad.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  quad.normals.assign(4, Vec3(0, 1, 0));
+  quad.tangents.assign(4, Vec4(-1, 0, 0, 1));
+  quad.triangles = {0, 2, 1, 0, 3, 2};
+  return quad;
+}
+
 json CameraNodes(const Vec3& target) {
-  // The orbit camera looks down at 40° from the south side of its target point.
+  // The orbit camera looks north, down at 40°, from the south side of its target point (the
+  // flat world's z grows southward).
   constexpr float kPitch = 40;
   const float rad = kPitch * 3.14159265f / 180;
-  const Vec3 at = target + Vec3(0, std::sin(rad), -std::cos(rad)) * kStartDistance;
+  const Vec3 at = target + Vec3(0, std::sin(rad), std::cos(rad)) * kStartDistance;
   json camera{
       {"name", "Camera"},
       {"position", {at.x, at.y, at.z}},
-      {"rotation", {kPitch, 0, 0}},
+      {"rotation", {kPitch, 180, 0}},
       {"components",
        {Component("Camera", {{"fieldOfView", 50}, {"nearClipPlane", 0.05}, {"farClipPlane", 2000}}),
         Component("RotatingCamera", {{"CameraTargetPointTransform", "_CamTargetPoint"},
+                                     {"m_CameraControl", true},
+                                     {"m_CameraDistanceFromRotation", kStartDistance},
                                      {"RotationPoint", {target.x, target.y, target.z}},
                                      {"RestrictionDistanceMin", 1},
                                      {"RestrictionDistanceMax", 200}})}}};
@@ -159,7 +176,7 @@ bool RegionWriter::WriteBundle(const std::string& name, const std::vector<std::u
 bool RegionWriter::WriteTile(int lat, int lon, AssetBundleManifest::Entry& entry,
                              std::string& error) const {
   TerrainTile tile(elevation_, lat, lon);
-  const std::string asset = Lower(TileName::OfCorner(lat, NamedLongitude(lon)));
+  const std::string asset = Ascii::Lowered(TileName::OfCorner(lat, NamedLongitude(lon)));
   return WriteBundle("tile_" + asset, TileBundle(tile, asset, ramp_), entry, error);
 }
 
@@ -241,6 +258,18 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
                                                    {"HeightMaxMetres", summary.maxMetres}})}},
                        {"children", tileNodes}});
   nodes.push_back(json{{"name", "StaticMarkers"}});
+  region.AddMesh("Sea", SeaQuad(box));
+  const auto sea = ramp_.Color(kShallowSeaMetres);
+  assets.push_back(json{{"kind", "Mesh"}, {"name", "Sea"}, {"file", "Sea"}});
+  assets.push_back(json{{"kind", "Texture"},
+                        {"name", "SeaColour"},
+                        {"color", {sea[0], sea[1], sea[2], 1}},
+                        {"size", {4, 4}}});
+  assets.push_back(TerrainMaterial("SeaMaterial", "SeaColour", ""));
+  nodes.push_back(json{{"name", "Sea"},
+                       {"components",
+                        {Component("MeshFilter", {{"mesh", "Sea"}}),
+                         Component("MeshRenderer", {{"materials", {"SeaMaterial"}}})}}});
   const std::string scene = std::string(TileSceneCatalogue::kScenePrefix) + box.name;
   region.Add(scene, AssetKind::Scene, json{{"assets", assets}, {"nodes", nodes}}.dump());
   AssetBundleManifest::Entry entry;
