@@ -92,7 +92,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Toggle> OptionsToggleLights;
   Ref<Toggle> OptionsToggleRotate;
   Ref<Toggle> OptionsToggleDisasters;
-  Ref<Text> DisasterFeedStatus;  // beside the disasters toggle: "feed unavailable" after a failure
+  Ref<Node> DisasterFeedStatus;  // beside the disasters toggle: "feed unavailable" after a failure
   Ref<Toggle> OptionsToggleTiles;
   Ref<Dropdown> SeasonTime;
   Ref<Dropdown> CityDisplay;

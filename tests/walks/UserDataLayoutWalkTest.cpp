@@ -9,6 +9,7 @@
 #include "core/ApplicationData.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/InputField.h"
+#include "support/CaseName.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
 
@@ -24,6 +25,7 @@ constexpr const char* kUrlField = "Root/CanvasInGameMenu/MenuOptions/UserData/GP
 constexpr const char* kDisasters = "Root/CanvasInGameMenu/MenuOptions/OptionsToggleDisasters";
 
 struct ScreenCase {
+  const char* name;
   int width, height;
 };
 
@@ -83,11 +85,9 @@ TEST_P(UserDataLayoutWalk, TypedAndPastedTextGoesIntoTheTappedField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UserDataLayoutWalk,
-                         ::testing::Values(ScreenCase{1280, 720}, ScreenCase{960, 540}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+                         ::testing::Values(ScreenCase{"Window1280x720", 1280, 720},
+                                           ScreenCase{"Pictures960x540", 960, 540}),
+                         CaseName());
 
 }  // namespace
 }  // namespace kst::test
