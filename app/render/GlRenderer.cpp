@@ -142,17 +142,9 @@ bool GlRenderer::DrawFrame(bool force) {
   ++frameNumber_;
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
-  frame_->Bind();
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* camera : snapshot_.cameras) {
-    if (camera->targetTexture) {
-      RenderIntoTarget(*camera, *camera->targetTexture);
-    } else {
-      DrawCamera(*camera, *frame_);
-    }
-  }
-  DrawOverlays(*frame_);
+  for (Camera* camera : snapshot_.cameras)
+    if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
+  DrawScreenCameras(*frame_);
   lastSignature_ = signature;
   // A full atlas that started over during this frame leaves glyphs to place again next frame.
   lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;
@@ -160,6 +152,29 @@ bool GlRenderer::DrawFrame(bool force) {
   ++stats_.framesDrawn;
   if (frameNumber_ % kSweepEvery == 0) Sweep();
   return true;
+}
+
+void GlRenderer::DrawScreenCameras(const OffscreenTarget& target) {
+  target.Bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : snapshot_.cameras)
+    if (!camera->targetTexture) DrawCamera(*camera, target);
+  DrawOverlays(target);
+}
+
+bool GlRenderer::CaptureScreen(int width, int height, std::vector<uint8_t>& rgba) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
+  snapshot_.Collect(Screen::width(), Screen::height());
+  ++frameNumber_;
+  const OffscreenTarget capture(width, height, true, false);
+  DrawScreenCameras(capture);
+  rgba = capture.ReadPixels();
+  // The frame picture is left as it was; the next frame is drawn as usual.
+  drawnOnce_ = false;
+  return glGetError() == GL_NO_ERROR;
 }
 
 void GlRenderer::Sweep() {
@@ -455,10 +470,15 @@ void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int ta
 
 void GlRenderer::DrawOverlays(const OffscreenTarget& target) {
   target.Bind();
-  // Overlay canvases live in screen pixels.
-  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.width()), 0.0f,
-                                 static_cast<float>(target.height()), -100000.0f, 100000.0f);
-  const UiRenderer::PixelScale one = [](const Vec3&) { return 1.0f; };
+  // Overlay canvases live in screen pixels; a target of another size shows them scaled by its
+  // height, centred across its width.
+  const float scale =
+      static_cast<float>(target.height()) / static_cast<float>(snapshot_.screenHeight);
+  const float width = static_cast<float>(target.width()) / scale;
+  const float left = 0.5f * (static_cast<float>(snapshot_.screenWidth) - width);
+  const Mat4 pixels = glm::ortho(left, left + width, 0.0f,
+                                 static_cast<float>(snapshot_.screenHeight), -100000.0f, 100000.0f);
+  const UiRenderer::PixelScale one = [scale](const Vec3&) { return scale; };
   std::vector<const FrameSnapshot::CanvasItem*> overlays;
   for (const FrameSnapshot::CanvasItem& c : snapshot_.canvases)
     if (IsOverlay(*c.canvas)) overlays.push_back(&c);

@@ -69,6 +69,7 @@ class GlRenderer final : public RenderBackend {
 
   void Render(Camera& camera, RenderTarget* target) override;
   bool ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+  bool CaptureScreen(int width, int height, std::vector<uint8_t>& rgba) override;
 
  private:
   void EnsureFrame(int width, int height);
@@ -79,6 +80,8 @@ class GlRenderer final : public RenderBackend {
                       const Material& material, std::string_view prefix, int& unit);
   void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
+  // Every screen camera and the overlays into `target`.
+  void DrawScreenCameras(const OffscreenTarget& target);
   void DrawOverlays(const OffscreenTarget& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
   void SetLighting(const ShaderProgram& program) const;
