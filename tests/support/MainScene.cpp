@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
 #include "core/BundlePlatform.h"
@@ -17,6 +16,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "program/ProgramTables.h"
 
 namespace kst::test {
 namespace {
@@ -38,7 +38,7 @@ MainScene::MainScene()
   Clock::Current().Reset();
   Clock::Current().SetTargetFrameRate(0);
   AssetBundleManager::ResetState();
-  RegisterAllTypes();
+  SetUpProgramTables();
   BuildSettings& settings = BuildSettings::Global();
   settings.Clear();
   settings.Set("SourceContentDir", KST_SOURCE_CONTENT_DIR);
@@ -47,8 +47,10 @@ MainScene::MainScene()
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
   Screen::SetSize(1280, 720);
   InputState::SetCurrent(InputState());
-  engine_.AddFrameHook(Engine::HookPhase::BeginFrame,
-                       [this] { InputState::SetCurrent(input_.NextFrame()); });
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
+    router_.Deliver();
+    InputState::SetCurrent(input_.NextFrame());
+  });
   // As in the program, web requests advance at the start of every frame.
   engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
 }
