@@ -12,6 +12,7 @@
 #include "platform/scenefile/AssetLibrary.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "program/ProgramTables.h"
+#include "support/CaseName.h"
 
 namespace kst {
 namespace {
@@ -116,7 +117,7 @@ TEST_P(GlobeSinglePassTest, MatchesTheLayeredGlobeInFewerDrawCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GlobeSinglePassTest, ::testing::ValuesIn(kSinglePassViews),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kst
