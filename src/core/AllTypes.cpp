@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "globe/GlobeTypes.h"
 #include "localization/LocalizationTypes.h"
+#include "markers/MarkerTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
 #include "ui/UiTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   RegisterGlobeTypes(components, assets);
   RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
+  RegisterMarkerTypes(components, assets);
   RegisterGlobeTypes(components, assets);
 }
 

@@ -99,6 +99,7 @@ class GUIControl final : public Component, public CommandSink {
 
   // ----- Tile-scene options -----
   Ref<Toggle> OptionsToggleCitiesTiles;
+  Ref<Toggle> OptionsToggleTopographyTiles;
   Ref<Toggle> OptionsToggleDisasterTiles;
   Ref<Toggle> OptionsToggleOneFingerControl;
   Ref<Slider> OptionsSliderTileHightMulti;
@@ -170,6 +171,15 @@ class GUIControl final : public Component, public CommandSink {
   void AnalyticSendData(std::string_view CustomEventName);
   void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
   // While active, the controller is the command sink that widgets send to.
+  // ----- City display (CityDisplay.cpp; the marker subsystem does the work) -----
+  // Applies the mode of the city drop-down (CityDisplay) to the markers of the marker list.
+  void UpdateCityDisplay();
+  // Shows the city and feature labels of the marker list whose population lies in (min, max];
+  // country labels show in every mode but 0.
+  void CheckCityLabel(int min, int max);
+  // Whether the current mode allows the marker (lower population bounds inclusive).
+  bool ShowCityMarkerOnMap(const GPSMarker& m) const;
+
   ~GUIControl() override;
   void OnEnable() override;
   void OnDisable() override;
