@@ -186,7 +186,7 @@ class ApplicationData final : public Component {
   // The tile-map catalogue address that start-up computed (empty before).
   const std::string& catalogueAddress() const { return catalogueAddress_; }
 
-  // ----- Settings file (SettingsFile.cpp) -----
+  // ----- Settings file (ui/SettingsFile.cpp: the lines mirror the interface's widgets) -----
   void WriteSettingsFile();
   void ReadSettingsFile();
 
@@ -228,8 +228,7 @@ class ApplicationData final : public Component {
   // ChangeGlobeTexture(TargetLayer) once start-up has finished.
   Task ChangeGlobeTextureAfterStartUp(std::string TargetLayer);
 
-  // ----- Marker lists and label preparation (MarkerLists.cpp; the marker subsystem does the
-  // work) -----
+  // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
  public:
   // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers
   // or StaticMarkers in a tile scene, GlobeBaseMarkers elsewhere) and MarkerListData (below

@@ -33,10 +33,10 @@ bool CityAllowedInMode(int population, int mode) {
   return false;
 }
 
-void CheckCityLabel(GUIControl& gc, int min, int max) {
-  ApplicationData* ado = gc.applicationData();
+void GUIControl::CheckCityLabel(int min, int max) {
+  ApplicationData* ado = applicationData();
   if (!ado || !ado->MarkerList) return;
-  const bool anyMode = Mode(gc) != 0;
+  const bool anyMode = Mode(*this) != 0;
   for (const Ref<GPSMarker>& ref : *ado->MarkerList) {
     GPSMarker* m = ref.get();
     if (!m || m->GPSMarkerType != MarkerType::CityTiles) continue;
@@ -45,9 +45,9 @@ void CheckCityLabel(GUIControl& gc, int min, int max) {
   }
 }
 
-void UpdateCityDisplay(GUIControl& gc) {
-  ApplicationData* ado = gc.applicationData();
-  const int mode = Mode(gc);
+void GUIControl::UpdateCityDisplay() {
+  ApplicationData* ado = applicationData();
+  const int mode = Mode(*this);
   if (mode == 0) {
     if (ado && ado->MarkerList)
       for (const Ref<GPSMarker>& m : *ado->MarkerList)
@@ -55,13 +55,17 @@ void UpdateCityDisplay(GUIControl& gc) {
           m->node()->SetActive(false);
   } else if (mode >= 1 && mode <= static_cast<int>(kCityDisplayRanges.size())) {
     const CityDisplayRange& range = kCityDisplayRanges[mode - 1];
-    CheckCityLabel(gc, range.min, range.max);
+    CheckCityLabel(range.min, range.max);
   }
-  if (!gc.Globe) {
-    const bool cities = gc.OptionsToggleCitiesTiles && gc.OptionsToggleCitiesTiles->isOn();
+  if (!Globe) {
+    const bool cities = OptionsToggleCitiesTiles && OptionsToggleCitiesTiles->isOn();
     ShowAllBelow("StaticMarkers", cities);
     ShowAllBelow("CurvedMarker", cities);
   }
+}
+
+bool GUIControl::ShowCityMarkerOnMap(const GPSMarker& m) const {
+  return CityAllowedInMode(m.Population, Mode(*this));
 }
 
 }  // namespace kst

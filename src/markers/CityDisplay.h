@@ -1,11 +1,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 namespace kst {
-
-class GPSMarker;
-class GUIControl;
 
 // The city-display modes of the city drop-down: which population range each mode shows.
 // CheckCityLabel shows a marker when min < population <= max.
@@ -49,8 +47,7 @@ inline constexpr std::array<CityBand, 6> kCityBands = {{
     {0, Modes({9})},
 }};
 
+// Whether a marker of `population` is allowed in city-display mode `mode` (ShowCityMarkerOnMap).
 bool CityAllowedInMode(int population, int mode);
-void UpdateCityDisplay(GUIControl& gc);
-void CheckCityLabel(GUIControl& gc, int min, int max);
 
 }  // namespace kst

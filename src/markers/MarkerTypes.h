@@ -5,8 +5,9 @@ namespace kst {
 class AssetRegistry;
 class ComponentRegistry;
 
-// Adds the component types of the markers subsystem to the registries and installs its marker
-// operations for the application state and the interface controller.
+// Adds the component types of the markers subsystem (disaster, city, user and tile-region
+// markers; their lists and labels) to the registries. RegisterAllTypes
+// (program/AllTypes.cpp) calls it; each new component type of this folder adds a line here.
 void RegisterMarkerTypes(ComponentRegistry& components, AssetRegistry& assets);
 
 }  // namespace kst

@@ -170,8 +170,7 @@ class GUIControl final : public Component, public CommandSink {
   // goes out on the Windows editor platform.
   void AnalyticSendData(std::string_view CustomEventName);
   void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
-  // While active, the controller is the command sink that widgets send to.
-  // ----- City display (CityDisplay.cpp; the marker subsystem does the work) -----
+  // ----- City display (defined in markers/CityDisplay.cpp) -----
   // Applies the mode of the city drop-down (CityDisplay) to the markers of the marker list.
   void UpdateCityDisplay();
   // Shows the city and feature labels of the marker list whose population lies in (min, max];
@@ -180,6 +179,7 @@ class GUIControl final : public Component, public CommandSink {
   // Whether the current mode allows the marker (lower population bounds inclusive).
   bool ShowCityMarkerOnMap(const GPSMarker& m) const;
 
+  // While active, the controller is the command sink that widgets send to.
   ~GUIControl() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -246,7 +246,7 @@ class GUIControl final : public Component, public CommandSink {
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 
-  // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
+  // ----- Content download and cache (UpdateCacheState.cpp, GUIControlRegionSetUp.cpp) -----
  public:
   Ref<Text> TestText;                         // shows the cache size
   Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
@@ -260,6 +260,10 @@ class GUIControl final : public Component, public CommandSink {
   bool ShowCacheSizeOnButton();
   // Shows the size there and in TestText; called every frame by the interface frame loop.
   void UpdateCacheState();
+  // Dresses the interface for the region or globe scene that ApplicationData::LoadLevel has just
+  // made the active scene (levelName: its bundle): the scene's globe and lights, the region
+  // view's panels, the options of the settings file, the tutorial's step, the tile overlays.
+  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName);
 };
 
 }  // namespace kst

@@ -1,9 +1,11 @@
-// The application state's marker operations. The marker subsystem does the work through the
-// operations it installs (core/MarkerOperations.h); without them these do nothing.
+// The application state's marker operations: the marker lists' rebuild, the label preparation,
+// the pin combiner and the per-frame tick and refresh.
 #include <string>
 
 #include "core/ApplicationData.h"
-#include "core/MarkerOperations.h"
+#include "markers/GPSMarker.h"
+#include "markers/LabelPreparation.h"
+#include "markers/MarkerOptimizer.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,9 +14,19 @@
 #include "ui/GUIControl.h"
 
 namespace kst {
+namespace {
+
+// Destroyed markers left in a list are skipped.
+template <typename Each>
+void ForEachMarker(const std::vector<Ref<GPSMarker>>& markers, Each each) {
+  for (const Ref<GPSMarker>& m : markers)
+    if (GPSMarker* marker = m.get()) each(*marker);
+}
+
+}  // namespace
 
 void ApplicationData::UpdateMarkerList() {
-  if (MarkerOperations* ops = MarkerOperations::Installed()) ops->RebuildMarkerLists(*this);
+  RebuildMarkerLists(*this);
   if (gc) gc->GUICommand("CityDisplay");
 }
 
@@ -34,8 +46,7 @@ void ApplicationData::CombineMeshes(Node* go, const std::vector<CombineInstance>
 }
 
 void ApplicationData::PrepareLabels(Node* go, float distance, bool /*LoadAllOther*/) {
-  if (MarkerOperations* ops = MarkerOperations::Installed())
-    StartTask(ops->PrepareLabels(*this, go, distance));
+  StartTask(PrepareLabelsTask(*this, Ref<Node>(go), distance));
 }
 
 void ApplicationData::StartLabelUpdate() {
@@ -43,16 +54,14 @@ void ApplicationData::StartLabelUpdate() {
 }
 
 void ApplicationData::OptimizeMarker() {
-  if (MarkerOperations* ops = MarkerOperations::Installed()) ops->OptimizeMarker(*this);
+  kst::OptimizeMarker(*this);
 }
 
 void ApplicationData::UpdateMarkers() {
-  MarkerOperations* ops = MarkerOperations::Installed();
-  if (!ops) return;
-  if (TakeCameraMove()) ops->Tick(*MarkerList);
+  if (TakeCameraMove() && MarkerList) ForEachMarker(*MarkerList, [](GPSMarker& m) { m.Tick(); });
   if (!TakeMarkerRefresh()) return;
-  if (MarkerList) ops->Refresh(*MarkerList);
-  if (MarkerListData) ops->Refresh(*MarkerListData);
+  if (MarkerList) ForEachMarker(*MarkerList, [](GPSMarker& m) { m.UpdateMarker(); });
+  if (MarkerListData) ForEachMarker(*MarkerListData, [](GPSMarker& m) { m.UpdateMarker(); });
   if (!tileManager) PrepareLabels(GlobeBaseMarkers.get(), 20, false);
 }
 

@@ -1,10 +1,11 @@
-#include "core/AllTypes.h"
+#include "program/AllTypes.h"
 
 #include "core/CoreTypes.h"
 #include "globe/GlobeTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "markers/MarkerTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
+#include "tiles/TileTypes.h"
 #include "ui/UiTypes.h"
 
 namespace kst {
@@ -17,7 +18,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
   RegisterMarkerTypes(components, assets);
-  RegisterGlobeTypes(components, assets);
+  RegisterTileTypes(components, assets);
 }
 
 }  // namespace kst
