@@ -28,48 +28,160 @@ enum class FeatureShadow {
 };
 
 struct FeatureRule {
-  std::string_view contains;         // matches when Text_Content2 contains this...
-  std::string_view alsoContains;     // ...or this (empty: no second code)
-  std::string_view unlessContains;   // ...and not this (empty: no exception)
+  std::string_view contains;        // matches when Text_Content2 contains this...
+  std::string_view alsoContains;    // ...or this (empty: no second code)
+  std::string_view unlessContains;  // ...and not this (empty: no exception)
   FeatureText text;
-  std::optional<Vec3> colour;        // absent: unchanged
-  int fontSize;                      // with bestFit: the largest size
+  std::optional<Vec3> colour;  // absent: unchanged
+  int fontSize;                // with bestFit: the largest size
   bool bestFit = false;
-  bool middleRight = false;          // text anchored middle-right
-  float turn = 0;                    // text rectangle turned about its normal, degrees
-  float canvasWidth = 0;             // 0: unchanged
-  float labelAt = 0;                 // label canvas height (icon off)
-  Vec2 pin{0, 0};                    // pin scale (x, y, x)
+  bool middleRight = false;  // text anchored middle-right
+  float turn = 0;            // text rectangle turned about its normal, degrees
+  float canvasWidth = 0;     // 0: unchanged
+  float labelAt = 0;         // label canvas height (icon off)
+  Vec2 pin{0, 0};            // pin scale (x, y, x)
   FeatureShadow shadow = FeatureShadow::Unchanged;
   float shadowOffset = 0;
-  std::optional<int> priority;       // absent: unchanged
-  float parentScale = 0;             // 0: unchanged; else the parent's uniform scale
+  std::optional<int> priority;  // absent: unchanged
+  float parentScale = 0;        // 0: unchanged; else the parent's uniform scale
 };
 
 inline constexpr int kPriorityAreas = 9;
 
 // Every rule that matches applies, in this order; later ones override earlier settings.
 inline constexpr std::array<FeatureRule, 11> kFeatureRules = {{
-    {"MTS", "", "", FeatureText::Bold, Vec3(30, 30, 30), 6, false, false, 0, 0, 1.5f, {0.01f, 1},
-     FeatureShadow::Light, 0.5f},
-    {"MT", "", "MTS", FeatureText::WithElevation, Vec3(50, 50, 50), 2, false, true, 60, 30, 1,
-     {0.01f, 1}, FeatureShadow::Light, 0.125f},
-    {"LK", "", "", FeatureText::Plain, Vec3(0, 75, 100), 2, false, true, 30, 20, 1, {0.01f, 1},
-     FeatureShadow::Lake, 0.125f},
+    {"MTS",
+     "",
+     "",
+     FeatureText::Bold,
+     Vec3(30, 30, 30),
+     6,
+     false,
+     false,
+     0,
+     0,
+     1.5f,
+     {0.01f, 1},
+     FeatureShadow::Light,
+     0.5f},
+    {"MT",
+     "",
+     "MTS",
+     FeatureText::WithElevation,
+     Vec3(50, 50, 50),
+     2,
+     false,
+     true,
+     60,
+     30,
+     1,
+     {0.01f, 1},
+     FeatureShadow::Light,
+     0.125f},
+    {"LK",
+     "",
+     "",
+     FeatureText::Plain,
+     Vec3(0, 75, 100),
+     2,
+     false,
+     true,
+     30,
+     20,
+     1,
+     {0.01f, 1},
+     FeatureShadow::Lake,
+     0.125f},
     {"CRTR", "", "", FeatureText::Plain, Vec3(128, 0, 0), 2, false, true, 30, 20, 1, {0.01f, 1}},
     {"CNYN", "", "", FeatureText::Bold, Vec3(0, 255, 0), 4, false, false, 0, 0, 1.5f, {0.01f, 1}},
-    {"VLC", "", "", FeatureText::BoldWithElevationUnless0, Vec3(255, 0, 0), 4, false, false, 0, 0,
-     1.5f, {0.1f, 1}},
-    {"ISLS", "", "", FeatureText::Bold, Vec3(30, 30, 200), 6, false, false, 0, 0, 1.5f, {0.01f, 1},
-     FeatureShadow::Light, 0.5f, kPriorityAreas},
-    {"VALS", "", "", FeatureText::Bold, Vec3(150, 30, 30), 6, false, false, 0, 0, 1.5f,
-     {0.01f, 1}, FeatureShadow::Light, 0.5f, kPriorityAreas},
-    {"SEA", "OCN", "", FeatureText::Bold, Vec3(30, 30, 100), 6, false, false, 0, 0, 1.5f,
-     {0.01f, 1}, FeatureShadow::Light, 0.5f, kPriorityAreas},
-    {"DSRT", "", "", FeatureText::Bold, Vec3(200, 200, 30), 6, false, false, 0, 0, 1.5f,
-     {0.01f, 1}, FeatureShadow::Light, 0.5f, kPriorityAreas},
-    {"PCL", "", "", FeatureText::Bold, std::nullopt, 4, true, false, 0, 0, 4, {0.1f, 4},
-     FeatureShadow::Unchanged, 0, std::nullopt, 4},
+    {"VLC",
+     "",
+     "",
+     FeatureText::BoldWithElevationUnless0,
+     Vec3(255, 0, 0),
+     4,
+     false,
+     false,
+     0,
+     0,
+     1.5f,
+     {0.1f, 1}},
+    {"ISLS",
+     "",
+     "",
+     FeatureText::Bold,
+     Vec3(30, 30, 200),
+     6,
+     false,
+     false,
+     0,
+     0,
+     1.5f,
+     {0.01f, 1},
+     FeatureShadow::Light,
+     0.5f,
+     kPriorityAreas},
+    {"VALS",
+     "",
+     "",
+     FeatureText::Bold,
+     Vec3(150, 30, 30),
+     6,
+     false,
+     false,
+     0,
+     0,
+     1.5f,
+     {0.01f, 1},
+     FeatureShadow::Light,
+     0.5f,
+     kPriorityAreas},
+    {"SEA",
+     "OCN",
+     "",
+     FeatureText::Bold,
+     Vec3(30, 30, 100),
+     6,
+     false,
+     false,
+     0,
+     0,
+     1.5f,
+     {0.01f, 1},
+     FeatureShadow::Light,
+     0.5f,
+     kPriorityAreas},
+    {"DSRT",
+     "",
+     "",
+     FeatureText::Bold,
+     Vec3(200, 200, 30),
+     6,
+     false,
+     false,
+     0,
+     0,
+     1.5f,
+     {0.01f, 1},
+     FeatureShadow::Light,
+     0.5f,
+     kPriorityAreas},
+    {"PCL",
+     "",
+     "",
+     FeatureText::Bold,
+     std::nullopt,
+     4,
+     true,
+     false,
+     0,
+     0,
+     4,
+     {0.1f, 4},
+     FeatureShadow::Unchanged,
+     0,
+     std::nullopt,
+     4},
 }};
 
 // The populated-place style: by place rank, or by population for P-codes without a rank.
@@ -88,9 +200,23 @@ struct RankedCode {
 };
 
 inline constexpr std::array<RankedCode, 17> kPlaceRanks = {{
-    {"PPLC", 10}, {"PPLG", 10}, {"PPLA", 6}, {"PPLA2", 5}, {"PPLA3", 4}, {"PPLA4", 3},
-    {"PPLA5", 2}, {"PPLCH", 2}, {"PPL", 0},  {"PPLF", 0},  {"PPLH", 0},  {"PPLL", 0},
-    {"PPLQ", 0},  {"PPLR", 0},  {"PPLS", 0}, {"PPLW", 0},  {"PPLX", 0},
+    {"PPLC", 10},
+    {"PPLG", 10},
+    {"PPLA", 6},
+    {"PPLA2", 5},
+    {"PPLA3", 4},
+    {"PPLA4", 3},
+    {"PPLA5", 2},
+    {"PPLCH", 2},
+    {"PPL", 0},
+    {"PPLF", 0},
+    {"PPLH", 0},
+    {"PPLL", 0},
+    {"PPLQ", 0},
+    {"PPLR", 0},
+    {"PPLS", 0},
+    {"PPLW", 0},
+    {"PPLX", 0},
 }};
 
 struct RankStyle {

@@ -24,7 +24,7 @@ namespace {
 constexpr int kTileLayer = 9;
 // The codes whose style the set-up applies again once the marker is placed.
 constexpr std::string_view kRestyledAtSetUp[] = {"ISLS", "VALS", "SEA",   "OCN", "PPLA",
-                                                  "PPLG", "PPLC", "PPLA2", "DSRT"};
+                                                 "PPLG", "PPLC", "PPLA2", "DSRT"};
 
 void SetActive(Node* node, bool active) {
   if (node) node->SetActive(active);

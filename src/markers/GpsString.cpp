@@ -60,8 +60,8 @@ std::optional<float> DmsPartDegrees(std::string_view part) {
   const auto minutes = NumberParser::ParseInt32(pieces[1]);
   const auto seconds = NumberParser::ParseFloat(pieces[2]);
   if (!degrees || !minutes || !seconds) return std::nullopt;
-  const float value = ((*seconds / 60.0f) + static_cast<float>(*minutes)) / 60.0f +
-                      static_cast<float>(*degrees);
+  const float value =
+      ((*seconds / 60.0f) + static_cast<float>(*minutes)) / 60.0f + static_cast<float>(*degrees);
   // "NaN" or "Infinity" seconds are numbers to the parser but no position.
   if (!std::isfinite(value)) return std::nullopt;
   return value;

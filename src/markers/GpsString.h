@@ -14,7 +14,7 @@ namespace kst {
 // counting as east), blanks removed, second signs (" or two apostrophes) turned into ";" and
 // degree and minute signs into "|".
 struct GpsStringForm {
-  std::string text;  // the normalised text, written to the log by the conversion
+  std::string text;                // the normalised text, written to the log by the conversion
   std::vector<std::string> parts;  // text split at ";": latitude, longitude, …
   bool north = false, south = false, east = false, west = false;
 };

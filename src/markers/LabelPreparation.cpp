@@ -25,7 +25,8 @@ std::optional<Vec3> TargetPoint(ApplicationData& ado) {
   Node* camera = ado.ActiveCamera.get();
   if (!camera) return std::nullopt;
   const auto* orbit = camera->GetComponent<RotatingCamera>();
-  if (orbit && orbit->CameraTargetPointTransform) return orbit->CameraTargetPointTransform->position();
+  if (orbit && orbit->CameraTargetPointTransform)
+    return orbit->CameraTargetPointTransform->position();
   return camera->position();
 }
 

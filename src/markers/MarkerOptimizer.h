@@ -16,14 +16,22 @@ struct CombinerCell {
 };
 
 inline constexpr std::array<CombinerCell, 16> kCombinerCells = {{
-    {"Globe_MeshCombiner", 0, 0},   {"Globe_MeshCombiner2", 0, 1},
-    {"Globe_MeshCombiner3", 1, 0},  {"Globe_MeshCombiner4", 1, 1},
-    {"Globe_MeshCombiner5", 2, 0},  {"Globe_MeshCombiner6", 2, 1},
-    {"Globe_MeshCombiner7", 3, 0},  {"Globe_MeshCombiner8", 3, 1},
-    {"Globe_MeshCombiner9", 0, 2},  {"Globe_MeshCombiner10", 0, 3},
-    {"Globe_MeshCombiner11", 1, 2}, {"Globe_MeshCombiner12", 1, 3},
-    {"Globe_MeshCombiner13", 2, 2}, {"Globe_MeshCombiner14", 2, 3},
-    {"Globe_MeshCombiner15", 3, 2}, {"Globe_MeshCombiner16", 3, 3},
+    {"Globe_MeshCombiner", 0, 0},
+    {"Globe_MeshCombiner2", 0, 1},
+    {"Globe_MeshCombiner3", 1, 0},
+    {"Globe_MeshCombiner4", 1, 1},
+    {"Globe_MeshCombiner5", 2, 0},
+    {"Globe_MeshCombiner6", 2, 1},
+    {"Globe_MeshCombiner7", 3, 0},
+    {"Globe_MeshCombiner8", 3, 1},
+    {"Globe_MeshCombiner9", 0, 2},
+    {"Globe_MeshCombiner10", 0, 3},
+    {"Globe_MeshCombiner11", 1, 2},
+    {"Globe_MeshCombiner12", 1, 3},
+    {"Globe_MeshCombiner13", 2, 2},
+    {"Globe_MeshCombiner14", 2, 3},
+    {"Globe_MeshCombiner15", 3, 2},
+    {"Globe_MeshCombiner16", 3, 3},
 }};
 
 // The index into kCombinerCells of a marker's position; -1 for one that no cell takes (a latitude
