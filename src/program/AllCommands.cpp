@@ -1,6 +1,7 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "markers/MarkerCommands.h"
 #include "tiles/TileOptionCommands.h"
 #include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
@@ -18,6 +19,7 @@ void AddAllCommands(CommandTable& table) {
   AddTutorialCommands(table);
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
+  AddMarkerCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
   AddTileRegionCommands(table);

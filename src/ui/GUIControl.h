@@ -16,6 +16,7 @@ class Dropdown;
 class GPSMarker;
 class Material;
 class Image;
+class InputField;
 class RectTransform;
 class Slider;
 class Text;
@@ -82,6 +83,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> UI_PanelGlobeMapSelection;
   Ref<Node> InputPositionPanel;
   Ref<Node> PanelDisasterInfo;
+  Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;
   Ref<Node> PanelTileLoaderInfo;
 
@@ -90,6 +92,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Toggle> OptionsToggleLights;
   Ref<Toggle> OptionsToggleRotate;
   Ref<Toggle> OptionsToggleDisasters;
+  Ref<Node> DisasterFeedStatus;  // beside the disasters toggle: "feed unavailable" after a failure
   Ref<Toggle> OptionsToggleTiles;
   Ref<Dropdown> SeasonTime;
   Ref<Dropdown> CityDisplay;
@@ -97,8 +100,14 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Slider> OptionsSliderDate;
   Ref<Slider> OptionsSliderTimeZone;
 
+  // ----- User marker data -----
+  Ref<InputField> GPSDataFromUser;     // the marker text (multi-line)
+  Ref<InputField> GPSDataFromUserURL;  // the address of a marker text
+  Ref<Text> UserDataStatus;            // what the last import did, or why a download failed
+
   // ----- Tile-scene options -----
   Ref<Toggle> OptionsToggleCitiesTiles;
+  Ref<Toggle> OptionsToggleTopographyTiles;
   Ref<Toggle> OptionsToggleDisasterTiles;
   Ref<Toggle> OptionsToggleOneFingerControl;
   Ref<Slider> OptionsSliderTileHightMulti;
@@ -175,6 +184,15 @@ class GUIControl final : public Component, public CommandSink {
   // goes out on the Windows editor platform.
   void AnalyticSendData(std::string_view CustomEventName);
   void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
+  // ----- City display (defined in markers/CityDisplay.cpp) -----
+  // Applies the mode of the city drop-down (CityDisplay) to the markers of the marker list.
+  void UpdateCityDisplay();
+  // Shows the city and feature labels of the marker list whose population lies in (min, max];
+  // country labels show in every mode but 0.
+  void CheckCityLabel(int min, int max);
+  // Whether the current mode allows the marker (lower population bounds inclusive).
+  bool ShowCityMarkerOnMap(const GPSMarker& m) const;
+
   // While active, the controller is the command sink that widgets send to.
   ~GUIControl() override;
   void OnEnable() override;
