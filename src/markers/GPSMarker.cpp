@@ -51,6 +51,20 @@ Vec2 GPSMarker::GetLATLONFromGPSString(const std::vector<std::string>& splitstri
   return DmsLatLon(splitstring, S, E).value_or(Vec2(0, 0));
 }
 
+Text* GPSMarker::LabelText() const {
+  for (Text* text : node()->GetComponentsInChildren<Text>(true))
+    if (text->symbol.empty()) return text;
+  return nullptr;
+}
+
+Graphic* GPSMarker::IconGraphic() const {
+  Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
+  if (!canvas) return nullptr;
+  for (Text* text : canvas->GetComponentsInChildren<Text>(true))
+    if (!text->symbol.empty()) return text;
+  return canvas->GetComponentInChildren<Image>(true);
+}
+
 Node* GPSMarker::CameraNode() const {
   if (RotationCamera) return RotationCamera->node();
   return RotationCameraScript ? RotationCameraScript->node() : nullptr;
@@ -163,7 +177,7 @@ void GPSMarker::InitMarker() {
     holder->SetName("Sphere_" + node()->name());
     node()->SetLocalScale(Vec3(1));
     node()->SetLocalPosition({0, 2, 0});
-    if (auto* image = node()->GetComponentInChildren<Image>(true)) image->SetEnabled(true);
+    if (Graphic* icon = IconGraphic()) icon->SetEnabled(true);
   }
   SetMarkerText();
 }
@@ -245,7 +259,7 @@ void GPSMarker::UpdateMarker() {
     SetLabelShown(true);
     FaceCamera(*canvas);
     if (GPSMarkerType == MarkerType::Disaster && ado)
-      if (auto* text = node()->GetComponentInChildren<Text>(true))
+      if (Text* text = LabelText())
         text->text = "<b>" + ado->Loka(ASCIName) + "</b>";
   }
   if (GPSMarkerType == MarkerType::CityTiles) RefreshCityTiles(a);
