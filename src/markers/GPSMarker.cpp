@@ -6,6 +6,7 @@
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
 #include "globe/RotatingCamera.h"
+#include "markers/CanvasPlacement.h"
 #include "markers/GpsString.h"
 #include "markers/MarkerLayout.h"
 #include "platform/core/Log.h"
@@ -104,7 +105,7 @@ void GPSMarker::LayOutByKind() {
   scalefactor = layout->scalefactor;
   if (Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr) {
     if (layout->canvasScale) canvas->SetLocalScale(*layout->canvasScale);
-    if (layout->canvasPosition) canvas->SetLocalPosition(*layout->canvasPosition);
+    if (layout->canvasPosition) SetCanvasLocalPosition(*canvas, *layout->canvasPosition);
   }
   if (goCylinder) {
     if (layout->pinScale) goCylinder->SetLocalScale(*layout->pinScale);
@@ -165,7 +166,7 @@ void GPSMarker::InitMarker() {
   Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
   if (GPSMarkerType == MarkerType::DataMarkerTile && canvas) {
     canvas->SetLocalScale({-0.1f, 0.1f, 0.1f});
-    canvas->SetLocalPosition({0, 3.1f, 0});
+    SetCanvasLocalPosition(*canvas, {0, 3.1f, 0});
   }
   if (GPSMarkerType == MarkerType::SignTileLoader) {
     // The marker moves into a holder of its own at its flat-map position.
@@ -259,8 +260,7 @@ void GPSMarker::UpdateMarker() {
     SetLabelShown(true);
     FaceCamera(*canvas);
     if (GPSMarkerType == MarkerType::Disaster && ado)
-      if (Text* text = LabelText())
-        text->text = "<b>" + ado->Loka(ASCIName) + "</b>";
+      if (Text* text = LabelText()) text->text = "<b>" + ado->Loka(ASCIName) + "</b>";
   }
   if (GPSMarkerType == MarkerType::CityTiles) RefreshCityTiles(a);
   if (GPSMarkerType == MarkerType::DataMarkerTile) RefreshDataMarker(a);
@@ -293,7 +293,7 @@ void GPSMarker::FaceCityTiles() {
     if (!great || great->name() != "StaticMarkersGlobal") {
       node()->SetLocalEulerAngles({0, 0, -90});
       node()->SetLocalScale(Vec3(0.08f));
-      if (GPSCanvas) GPSCanvas->node()->SetLocalPosition({0, 1.6f, 0});
+      if (GPSCanvas) SetCanvasLocalPosition(*GPSCanvas->node(), {0, 1.6f, 0});
       goCylinder->SetLocalPosition({0, 0.5f, 0});
       goCylinder->SetLocalScale({0.02f, 1, 0.02f});
     }

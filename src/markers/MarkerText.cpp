@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "markers/CanvasPlacement.h"
 #include "markers/FeatureStyles.h"
 #include "markers/GPSMarker.h"
 #include "platform/scene/Node.h"
@@ -42,7 +43,7 @@ struct LabelParts {
   Graphic* icon;  // the label's icon (GPSMarker::IconGraphic)
 
   void LabelAt(float h) const {
-    if (canvas) canvas->SetLocalPosition({0, h, 0});
+    if (canvas) SetCanvasLocalPosition(*canvas, {0, h, 0});
     if (icon) icon->SetEnabled(false);
   }
   void Pin(const Vec2& p) const {
