@@ -17,6 +17,8 @@ namespace kst {
 namespace {
 
 constexpr const char* kTutorialRegion = "loader_grandcanyon";
+// The bundle of the sea-floor globe that the tour opens first ("LoadEarth2KSeaTutorial").
+constexpr const char* kTutorialGlobe = "loader_globesea_2k";
 constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
                                                "TileChangeGlossyStrength", "TileChangeBump",
                                                "TileChangeHeight"};
@@ -35,6 +37,19 @@ bool IsGlobeScene(const Scene& scene) {
   for (const auto& root : scene.roots())
     if (root->name() == "globe") return true;
   return false;
+}
+
+// The widgets of a tile region's view.
+void ShowTileViewWidgets(GUIControl& gui) {
+  Show(gui.UISymbolGoogleMaps, true);
+  Show(gui.TileCurvedSwitcherPanel, true);
+  if (gui.TileCurvedSwitcher) gui.TileCurvedSwitcher->sprite = gui.TileCurved;
+  if (gui.OptionsToggleOneFingerControl && gui.OptionsToggleOneFingerControl->isOn())
+    Show(gui.PanelOneFingerControl, true);
+  if (gui.DisplayAppLevel) gui.DisplayAppLevel->sprite = gui.SpriteLevel2DMap;
+  Show(gui.DisplayDownload, true);
+  Show(gui.HeightGradientDisplay, true);
+  if (gui.TextCopyright) gui.TextCopyright->node()->SetActive(true);
 }
 
 }  // namespace
@@ -68,7 +83,8 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   // the rig rests, so that camera neither draws beneath the scene's nor follows the user's
   // input. The return to the globe view or the menu shows both again; hidden, they also leave
   // the look-ups below to the scene's own nodes.
-  if (IsGlobeScene(*scene)) {
+  const bool globeScene = IsGlobeScene(*scene);
+  if (globeScene) {
     if (GlobeBase && GlobeBase->parent()) GlobeBase->parent()->SetActive(false);
     Show(GlobeBaseCams, false);
   }
@@ -79,6 +95,9 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   gui->SunLight = engine.Find("Directional light");
   ActiveCamera = engine.Find("Camera");
 
+  // Whether the load started in the main menu or in a view, the scene shows as a view: the main
+  // menu goes and the in-view bar comes.
+  gui->ShowViewBar();
   Show(gui->PanelTileLoaderInfo, false);
   Show(gui->UISymbolGoogleMaps, false);
   Show(gui->UI_PanelGlobeMapSelection, false);
@@ -91,22 +110,20 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
 
   Show(gui->UI_PanelGlobeMapSelectionSymbol, false);
   Show(GlobeBaseMarkers, false);
-  Show(gui->UISymbolGoogleMaps, true);
-  Show(gui->TileCurvedSwitcherPanel, true);
-  if (gui->TileCurvedSwitcher) gui->TileCurvedSwitcher->sprite = gui->TileCurved;
-
-  if (gui->OptionsToggleOneFingerControl && gui->OptionsToggleOneFingerControl->isOn())
-    Show(gui->PanelOneFingerControl, true);
   Show(gui->MenuOptions, false);
-
-  if (gui->DisplayAppLevel) gui->DisplayAppLevel->sprite = gui->SpriteLevel2DMap;
-  Show(gui->DisplayDownload, true);
-  Show(gui->HeightGradientDisplay, true);
+  // The web map, the flat/curved switch, the one-finger control, the tile counter, the height
+  // legend and the data-source notice belong to a tile region: a globe scene has no tiles to
+  // bend, count or measure, and no position on the ground to open elsewhere.
+  if (!globeScene) ShowTileViewWidgets(*gui);
 
   if (levelName == kTutorialRegion && gui->TutorialMode) {
     // The tutorial goes on in the region.
     Show(gui->PanelMainTutorial, false);
     gui->GUICommand("LoadTutorial3");
+  } else if (levelName == kTutorialGlobe && gui->TutorialMode) {
+    // The tour's first scene, the sea-floor globe: the tour goes on with its globe step.
+    Show(gui->PanelMainTutorial, false);
+    gui->GUICommand("LoadTutorial2");
   } else {
     Show(gui->PanelMainTutorial, false);
     Show(gui->PanelInGameTutorial, false);
@@ -118,7 +135,7 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   for (const char* command : kTileOptionCommands) gui->GUICommand(command);
 
   // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
-  if (gui->TextCopyright) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");
+  if (gui->TextCopyright && !globeScene) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");
 
   // The point the region's orbit camera turns about, and the two overlays of the tile view: the
   // position cylinder above that point (hidden until the camera moves) and the rotation canvas

@@ -232,6 +232,10 @@ class GUIControl final : public Component, public CommandSink {
   // Main menu: the rig swings the globe camera on its own and the user has no control over the
   // orbit camera; globe view: the rig stands still and the user steers.
   void SetMenuCameraRotation(bool menu);
+  // Leaves the main menu for a view: the main menu and its symbols go, the in-view bar comes,
+  // and the menu's rotator stops (EnterGlobeScene.cpp). Entering the globe view and every scene
+  // the scene loader has opened take these steps.
+  void ShowViewBar();
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
