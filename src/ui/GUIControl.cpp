@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -59,6 +60,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "UI_PanelGlobeMapSelection", UI_PanelGlobeMapSelection);
   Visit(v, "InputPositionPanel", InputPositionPanel);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
+  Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
 
@@ -67,12 +69,18 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsToggleLights", OptionsToggleLights);
   Visit(v, "OptionsToggleRotate", OptionsToggleRotate);
   Visit(v, "OptionsToggleDisasters", OptionsToggleDisasters);
+  Visit(v, "DisasterFeedStatus", DisasterFeedStatus);
   Visit(v, "OptionsToggleTiles", OptionsToggleTiles);
   Visit(v, "SeasonTime", SeasonTime);
   Visit(v, "CityDisplay", CityDisplay);
   Visit(v, "OptionsSliderSunRotationSpeed", OptionsSliderSunRotationSpeed);
   Visit(v, "OptionsSliderDate", OptionsSliderDate);
   Visit(v, "OptionsSliderTimeZone", OptionsSliderTimeZone);
+
+  // ----- User marker data -----
+  Visit(v, "GPSDataFromUser", GPSDataFromUser);
+  Visit(v, "GPSDataFromUserURL", GPSDataFromUserURL);
+  Visit(v, "UserDataStatus", UserDataStatus);
 
   // ----- Tile-scene options -----
   Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);

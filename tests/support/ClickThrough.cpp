@@ -150,6 +150,20 @@ void ClickThrough::PressKey(Key key, int settleFrames) {
   scene_.Step(1 + settleFrames);
 }
 
+void ClickThrough::Type(std::string_view text, int settleFrames) {
+  scene_.router().QueueText(std::string(text));
+  scene_.Step(1 + settleFrames);
+}
+
+void ClickThrough::Paste(std::string clipboard, int settleFrames) {
+  scene_.router().SetClipboard([text = std::move(clipboard)] { return text; });
+  scene_.Queue(KeyChanged{Key::LeftControl, true});
+  scene_.Queue(KeyChanged{Key::V, true});
+  scene_.Queue(KeyChanged{Key::V, false});
+  scene_.Queue(KeyChanged{Key::LeftControl, false});
+  scene_.Step(1 + settleFrames);
+}
+
 ::testing::AssertionResult ClickThrough::Shown(std::string_view path) const {
   const Node* node = Find(path);
   if (!node) return ::testing::AssertionFailure() << path << " is not in the scene";
