@@ -4,6 +4,7 @@
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
+#include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
@@ -16,6 +17,7 @@ void AddAllCommands(CommandTable& table) {
   AddTutorialCommands(table);
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
+  AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
 }

@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -58,6 +59,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "MenuOptionsTiles", MenuOptionsTiles);
   Visit(v, "UI_PanelGlobeMapSelection", UI_PanelGlobeMapSelection);
   Visit(v, "InputPositionPanel", InputPositionPanel);
+  Visit(v, "InputPositionLat", InputPositionLat);
+  Visit(v, "InputPositionLon", InputPositionLon);
+  Visit(v, "InputPositionMessage", InputPositionMessage);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
