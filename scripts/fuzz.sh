@@ -13,6 +13,7 @@ seeds_for() {
   case "$1" in
     nrbf_reader) echo "localization/*.nrbf" ;;
     encrypted_table) echo "localization/*.crypt localization/*.nrbf" ;;
+    disaster_feed) echo "gdacs/*.xml" ;;
     *) echo "" ;;
   esac
 }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/core/Log.h"
+#include "platform/ui/IconSymbols.h"
 
 namespace kst {
 namespace {
@@ -18,7 +19,7 @@ FT_Face AsFace(void* f) {
 
 }  // namespace
 
-FontLibrary::FontLibrary(const std::string& directory) {
+FontLibrary::FontLibrary(const std::string& directory, const std::string& iconFontFile) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
     Log::Error("Fonts: FreeType does not start");
@@ -34,6 +35,11 @@ FontLibrary::FontLibrary(const std::string& directory) {
     }
     faces_[s] = face;
   }
+  FT_Face icons = nullptr;
+  if (FT_New_Face(library, iconFontFile.c_str(), 0, &icons) == 0)
+    icons_ = icons;
+  else
+    Log::Error("Fonts: can't read the icon font " + iconFontFile);
   if (FT_Face regular = AsFace(faces_[0])) {
     const float em = static_cast<float>(regular->units_per_EM);
     ascender_ = static_cast<float>(regular->ascender) / em;
@@ -45,16 +51,18 @@ FontLibrary::FontLibrary(const std::string& directory) {
 FontLibrary::~FontLibrary() {
   for (void* f : faces_)
     if (f) FT_Done_Face(AsFace(f));
+  if (icons_) FT_Done_Face(AsFace(icons_));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-void* FontLibrary::Face(int style) const {
+void* FontLibrary::Face(int style, char32_t codePoint) const {
+  if (icons_ && IconSymbols::InIconRange(codePoint)) return icons_;
   void* f = faces_[static_cast<size_t>(style & 3)];
   return f ? f : faces_[0];
 }
 
 float FontLibrary::Advance(int style, char32_t codePoint) const {
-  FT_Face face = AsFace(Face(style));
+  FT_Face face = AsFace(Face(style, codePoint));
   if (!face) return 0;
   const uint64_t key = (static_cast<uint64_t>(style & 3) << 32) | codePoint;
   if (auto it = advances_.find(key); it != advances_.end()) return it->second;
@@ -65,9 +73,14 @@ float FontLibrary::Advance(int style, char32_t codePoint) const {
   return advance;
 }
 
+bool FontLibrary::HasGlyph(int style, char32_t codePoint) const {
+  FT_Face face = AsFace(Face(style, codePoint));
+  return face && FT_Get_Char_Index(face, codePoint) != 0;
+}
+
 FontLibrary::Bitmap FontLibrary::Rasterize(int style, char32_t codePoint, int pixelSize) const {
   Bitmap out;
-  FT_Face face = AsFace(Face(style));
+  FT_Face face = AsFace(Face(style, codePoint));
   if (!face || pixelSize <= 0) return out;
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
   // Unhinted outlines keep the shapes in step with the unhinted advances of the layout.

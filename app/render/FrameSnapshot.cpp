@@ -281,6 +281,7 @@ uint64_t FrameSnapshot::Signature() const {
       h.Add(g.caret);
       if (const Text* t = g.text) {
         h.Add(t->text);
+        h.Add(t->symbol);
         h.Add(t->font);
         h.Add(t->fontSize);
         h.Add(t->fontStyle);

@@ -26,6 +26,7 @@ uint64_t MixFloat(uint64_t h, float f) {
 uint64_t LayoutKey(const Text& t, const Rect& r) {
   uint64_t h = 0xcbf29ce484222325ull;
   h = Mix(h, std::hash<std::string>{}(t.text));
+  h = Mix(h, std::hash<std::string>{}(t.symbol));
   h = Mix(h, static_cast<uint64_t>(t.fontSize));
   h = Mix(h, static_cast<uint64_t>(t.fontStyle));
   h = Mix(h, static_cast<uint64_t>(t.alignment));

@@ -47,8 +47,10 @@ MainScene::MainScene()
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
   Screen::SetSize(1280, 720);
   InputState::SetCurrent(InputState());
-  engine_.AddFrameHook(Engine::HookPhase::BeginFrame,
-                       [this] { InputState::SetCurrent(input_.NextFrame()); });
+  engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
+    router_.Deliver();
+    InputState::SetCurrent(input_.NextFrame());
+  });
   // As in the program, web requests advance at the start of every frame.
   engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [] { WebClient::Current().Poll(); });
 }

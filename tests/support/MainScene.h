@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/input/UiInputRouter.h"
 #include "platform/input/InputSource.h"
 #include "platform/math/EngineMath.h"
 
@@ -55,6 +56,9 @@ class MainScene {
   std::string settingsPath() const { return dataDir_ + "/settings.text"; }
   // The pointer stands at a screen point from the next frame on.
   void PointAt(const Vec2& screenPoint) { input_.Apply(PointerPlaced{screenPoint}); }
+  // An input event for the next frame, through the interface input router as the window's
+  // events go (a press on a widget reaches the widget, the rest the cameras).
+  void Queue(const InputEvent& event) { router_.Queue(event); }
 
   Environment& environment() { return environment_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -69,6 +73,7 @@ class MainScene {
   std::unique_ptr<TestHttpServer> server_;
   Engine engine_;
   InputSource input_;
+  UiInputRouter router_{input_};
 };
 
 }  // namespace kst::test

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ui/IconSymbols.h"
+
 namespace kst {
 namespace {
 
@@ -53,6 +55,10 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text) {
 }
 
 std::vector<TextRun> Text::Runs() const {
+  if (!symbol.empty()) {
+    std::string shown = IconSymbols::Text(symbol);
+    return shown.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{std::move(shown)}};
+  }
   if (!supportRichText) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text}};
   return ParseRichText(text);
 }
@@ -66,6 +72,7 @@ std::string Text::PlainText() const {
 void Text::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   Visit(v, "text", text);
+  Visit(v, "symbol", symbol);
   Visit(v, "font", font);
   Visit(v, "fontSize", fontSize);
   Visit(v, "fontStyle", fontStyle);

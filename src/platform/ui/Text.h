@@ -35,6 +35,8 @@ struct TextRun {
 // that is not one of these, or a closing tag without its opening one, is shown as it is written.
 // Best fit lets the renderer pick the largest size between resizeTextMinSize and
 // resizeTextMaxSize at which the text fits the rectangle (fontSize is then ignored).
+// A label with `symbol` set ("globe", "cog", … the names of IconSymbols) shows that symbol of the
+// icon font instead of its text; an unknown name shows nothing.
 class Text final : public Graphic {
   KST_COMPONENT(Text)
  public:
@@ -42,6 +44,7 @@ class Text final : public Graphic {
   enum class VerticalWrap { Truncate, Overflow };
 
   std::string text;
+  std::string symbol;
   std::string font = "DejaVuSans";
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;

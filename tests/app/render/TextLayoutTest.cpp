@@ -4,6 +4,7 @@
 
 #include "app/render/FontLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/ui/IconSymbols.h"
 
 namespace kst {
 namespace {
@@ -32,6 +33,20 @@ class TextLayoutTest : public ::testing::Test {
   static inline std::unique_ptr<FontLibrary> fonts_;
   TextLayout::Settings settings;
 };
+
+TEST_F(TextLayoutTest, EveryNamedSymbolHasAGlyphInTheIconFont) {
+  ASSERT_TRUE(fonts_->iconsLoaded());
+  for (const IconSymbol& s : IconSymbols::All()) {
+    EXPECT_TRUE(fonts_->HasGlyph(0, s.codePoint)) << s.name;
+    EXPECT_GT(fonts_->Advance(0, s.codePoint), 0.3f) << s.name;
+  }
+  // The same code point in bold comes from the icon font too; letters stay DejaVu's.
+  EXPECT_EQ(fonts_->Advance(1, 0xF0AC), fonts_->Advance(0, 0xF0AC));
+  EXPECT_FALSE(fonts_->HasGlyph(0, 0xF0AB + 0x300));
+  EXPECT_TRUE(fonts_->HasGlyph(0, U'A'));
+  EXPECT_FALSE(IconSymbols::Find("no-such-symbol"));
+  EXPECT_EQ(IconSymbols::Text("globe"), "\xEF\x82\xAC");
+}
 
 TEST_F(TextLayoutTest, TheDejaVuFacesAreThere) {
   ASSERT_TRUE(fonts_->loaded());

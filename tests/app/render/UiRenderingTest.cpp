@@ -72,6 +72,22 @@ TEST_F(UiRenderingTest, ALabelsTextIsDrawnWhereTheLabelIs) {
   EXPECT_GT(Mean(drawn, kWidth / 2 - 50, kHeight / 2 - 8, 100, 16).x, 0.15f);
 }
 
+TEST_F(UiRenderingTest, ANamedSymbolIsDrawnFromTheIconFont) {
+  Text* label = Label(canvas_->node(), "", {60, 60}, 40);
+  const auto empty = Draw();
+  label->symbol = "globe";
+  const auto globe = Draw();
+  const auto [inside, outside] = Changes(empty, globe, 60, 60);
+  EXPECT_GT(inside, 300);
+  EXPECT_EQ(outside, 0);
+  // Another symbol is another picture; an unknown name draws nothing (the text is not shown).
+  label->symbol = "cog";
+  EXPECT_GT(DifferingPixels(globe, Draw(), 40), 100);
+  label->text = "Kestrane";
+  label->symbol = "no-such-symbol";
+  EXPECT_EQ(DifferingPixels(empty, Draw()), 0);
+}
+
 TEST_F(UiRenderingTest, BoldSizeColourAndShadowShowInThePicture) {
   Text* label = Label(canvas_->node(), "Wide", {150, 40});
   const auto plain = Draw();
