@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/ApplicationData.h"
+#include "platform/core/Utf8.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/Screen.h"
@@ -142,6 +143,16 @@ void ClickThrough::PressKey(Key key, int settleFrames) {
   scene_.Step();
   scene_.Queue(KeyChanged{key, false});
   scene_.Step(1 + settleFrames);
+}
+
+void ClickThrough::Type(std::string_view text, int settleFrames) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    Utf8::Next(text, pos);
+    scene_.QueueText(std::string(text.substr(start, pos - start)));
+    scene_.Step();
+  }
+  scene_.Step(settleFrames);
 }
 
 ::testing::AssertionResult ClickThrough::Shown(std::string_view path) const {
