@@ -1,7 +1,6 @@
 #include "app/ProgramSession.h"
 
 #include "app/MaterialsDump.h"
-#include "core/AllTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/FileAnalyticsSink.h"
@@ -13,6 +12,7 @@
 #include "platform/scenefile/SceneFileLoader.h"
 #include "platform/scenefile/StateDump.h"
 #include "platform/ui/CommandSink.h"
+#include "program/ProgramTables.h"
 
 namespace kst {
 namespace {
@@ -56,7 +56,7 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   browser_ = std::make_unique<XdgOpenBrowser>(
       BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
   Browser::SetCurrent(browser_.get());
-  RegisterAllTypes();
+  SetUpProgramTables();
   engine_ = std::make_unique<Engine>();
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
     const long frame = engine_->frameCount();

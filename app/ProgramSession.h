@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/input/UiInputRouter.h"
 #include "platform/input/InputSource.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiInputRouter.h"
 
 namespace kst {
 

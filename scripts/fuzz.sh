@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # Builds the "fuzz" preset (clang-14 libFuzzer) and runs every fuzz-* target for SECONDS each,
-# seeded from the shared fixtures. Corpora and crash files go to a temporary directory, never
-# into the repository; it is kept (and named) when a fuzzer fails.
+# seeded with the real inputs fuzz/seeds.txt lists for it (built bundles, scene layouts, content
+# pictures, fixtures). Any sanitizer report fails the target: the targets are built without
+# recovery, the runtimes halt on the first error, and the log is checked for reports as well.
+# Corpora and crash files go to a temporary directory, never into the repository; it is kept (and
+# named) when a fuzzer fails.
 # Usage: scripts/fuzz.sh SECONDS
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
-fixtures="${KST_SHARED_FIXTURES_DIR:-$root/tests/fixtures/shared}"
 
-# Seed files per target, as globs below the fixture directory.
+# The seed globs of a target (its line in fuzz/seeds.txt without the name).
 seeds_for() {
-  case "$1" in
-    nrbf_reader) echo "localization/*.nrbf" ;;
-    encrypted_table) echo "localization/*.crypt localization/*.nrbf" ;;
-    disaster_feed) echo "gdacs/*.xml" ;;
-    *) echo "" ;;
-  esac
+  awk -v t="$1" '$1 == t { $1 = ""; print; found = 1 } END { exit !found }' "$root/fuzz/seeds.txt"
 }
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 cd "$root"
 cmake --preset fuzz >/dev/null
@@ -32,18 +32,29 @@ for source in fuzz/*.cpp; do
   corpus="$work/$target/corpus"
   artifacts="$work/$target/artifacts"
   mkdir -p "$corpus" "$artifacts"
-  read -ra patterns <<<"$(seeds_for "$target")"
+  if ! globs="$(seeds_for "$target")"; then
+    echo "== $name: no line in fuzz/seeds.txt" >&2
+    failed+=("$name")
+    continue
+  fi
+  read -ra patterns <<<"$globs"
   for pattern in "${patterns[@]}"; do
-    for seed in "$fixtures"/$pattern; do cp "$seed" "$corpus/"; done
+    for seed in $pattern; do cp "$seed" "$corpus/"; done
   done
-  echo "== $name: ${seconds}s, $(ls "$corpus" | wc -l) seeds"
-  if ! (cd "$work/$target" && "$root/$exe" -max_total_time="$seconds" -timeout=10 \
-          -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
-          >"$work/$target/log.txt" 2>&1); then
-    tail -n 40 "$work/$target/log.txt"
+  seeds="$(ls "$corpus" | wc -l)"
+  echo "== $name: ${seconds}s, $seeds seeds"
+  log="$work/$target/log.txt"
+  if [ "$seeds" -eq 0 ]; then
+    echo "$name: none of its seeds exist (build the default preset and the content first)" >&2
+    failed+=("$name")
+  elif ! (cd "$work/$target" && "$root/$exe" -max_total_time="$seconds" -timeout=10 \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
+            >"$log" 2>&1) ||
+       grep -qE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)' "$log"; then
+    tail -n 40 "$log"
     failed+=("$name")
   else
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$work/$target/log.txt" || true
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   fi
 done
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/DropdownListLayout.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/ShaderSources.h"
 #include "app/render/TextureCache.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/DropdownListLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"

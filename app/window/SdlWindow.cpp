@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/input/UiInputRouter.h"
 #include "app/window/SdlKeyMap.h"
+#include "platform/ui/UiInputRouter.h"
 
 namespace kst {
 namespace {

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "core/AllTypes.h"
 #include "core/AssetBundleManager.h"
 #include "platform/bundle/AssetBundleManifest.h"
 #include "platform/bundle/BundleWriter.h"
 #include "platform/bundle/DownloadCache.h"
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"
+#include "program/ProgramTables.h"
 #include "support/CachedBundle.h"
 #include "support/RegionBundleParts.h"
 
@@ -75,7 +75,7 @@ struct ManagerRun {
         Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
     environment.SetPersistentDataPath(region.dir().string());
     Environment::SetCurrent(environment);
-    RegisterAllTypes();
+    SetUpProgramTables();
     DownloadCache::SetCurrent(&region.cache());
     engine = std::make_unique<Engine>();
     AssetBundleManifest manifest;

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/AllTypes.h"
 #include "core/AssetBundleManager.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "program/ProgramTables.h"
 
 namespace kst::bench {
 
@@ -34,7 +34,7 @@ BenchEnvironment::BenchEnvironment(RuntimePlatform platform, std::string_view se
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dir_.string());
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
-  RegisterAllTypes();
+  SetUpProgramTables();
   Log::SetEcho(false);
   // The bundle manager's state outlives an engine: each benchmark starts with none.
   AssetBundleManager::ResetState();

@@ -185,7 +185,7 @@ class ApplicationData final : public Component {
   // The tile-map catalogue address that start-up computed (empty before).
   const std::string& catalogueAddress() const { return catalogueAddress_; }
 
-  // ----- Settings file (SettingsFile.cpp) -----
+  // ----- Settings file (ui/SettingsFile.cpp: the lines mirror the interface's widgets) -----
   void WriteSettingsFile();
   void ReadSettingsFile();
 

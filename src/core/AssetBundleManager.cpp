@@ -385,12 +385,7 @@ void AssetBundleManager::WriteOfflineManifest(const std::vector<std::uint8_t>& b
   std::string error;
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
-  if (WriteFileBytes(temp, bytes, error)) {
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return;
-    error = ec.message();
-  }
-  std::filesystem::remove(temp, ec);
+  if (ReplaceFileBytes(target, temp, bytes, error)) return;
   kst::Log::Error(fmt::format("AssetBundleManager: cannot write the offline manifest copy {}: {}",
                               target.string(), error));
 }

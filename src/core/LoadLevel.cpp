@@ -1,34 +1,16 @@
-// The scene loader: a tile region's or a globe scene from its content bundle, and the interface
-// dressed for it.
+// The scene loader: a tile region's or a globe scene from its content bundle; the interface
+// controller then dresses the interface for it (ui/GUIControlRegionSetUp.cpp).
 #include <string>
 
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
-#include "globe/RotatingCamera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/NodeTemplate.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
 namespace {
-
-constexpr const char* kTutorialRegion = "loader_grandcanyon";
-constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
-                                               "TileChangeGlossyStrength", "TileChangeBump",
-                                               "TileChangeHeight"};
-
-constexpr Vec3 kCylinderPosition{0, 10, 0};
-constexpr Vec3 kRotationCanvasPosition{0, 0, 0.15f};
-constexpr float kRotationCanvasScale = 0.15f;
-constexpr Vec3 kRotationCanvasAngles{90, 0, 0};
-
-void Show(const Ref<Node>& node, bool shown) {
-  if (node) node->SetActive(shown);
-}
 
 // A globe scene brings a whole globe of its own: a top-level node "globe".
 bool IsGlobeScene(const Scene& scene) {
@@ -70,79 +52,14 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   // the look-ups below to the scene's own nodes.
   if (IsGlobeScene(*scene)) {
     if (GlobeBase && GlobeBase->parent()) GlobeBase->parent()->SetActive(false);
-    Show(GlobeBaseCams, false);
+    SetShown(GlobeBaseCams, false);
   }
 
-  gui->Globe = engine.Find("globe");
-  gui->GlobeGlow = engine.Find("globe/Glow");
-  gui->GlobeLights = engine.Find("globe/Lights");
-  gui->SunLight = engine.Find("Directional light");
   ActiveCamera = engine.Find("Camera");
-
-  Show(gui->PanelTileLoaderInfo, false);
-  Show(gui->UISymbolGoogleMaps, false);
-  Show(gui->UI_PanelGlobeMapSelection, false);
-
   MarkerParent = Node::Create("MarkerGroup");
   MarkerParentData = Node::Create("MarkerGroupData");
-  // The marker list is rebuilt here once the markers exist.
-  ReadSettingsFile();
-  gui->AnalyticSendData("LoaderTiles", {{"TileScene", levelName}});
-
-  Show(gui->UI_PanelGlobeMapSelectionSymbol, false);
-  Show(GlobeBaseMarkers, false);
-  Show(gui->UISymbolGoogleMaps, true);
-  Show(gui->TileCurvedSwitcherPanel, true);
-  if (gui->TileCurvedSwitcher) gui->TileCurvedSwitcher->sprite = gui->TileCurved;
-
-  if (gui->OptionsToggleOneFingerControl && gui->OptionsToggleOneFingerControl->isOn())
-    Show(gui->PanelOneFingerControl, true);
-  Show(gui->MenuOptions, false);
-
-  if (gui->DisplayAppLevel) gui->DisplayAppLevel->sprite = gui->SpriteLevel2DMap;
-  Show(gui->DisplayDownload, true);
-  Show(gui->HeightGradientDisplay, true);
-
-  if (levelName == kTutorialRegion && gui->TutorialMode) {
-    // The tutorial goes on in the region.
-    Show(gui->PanelMainTutorial, false);
-    gui->GUICommand("LoadTutorial3");
-  } else {
-    Show(gui->PanelMainTutorial, false);
-    Show(gui->PanelInGameTutorial, false);
-    Show(gui->PanelInGameTutorial2, false);
-    gui->TutorialMode = false;
-  }
-  // The region's tile manager is taken over here (starting flat) once it exists.
-  // The tile options restored from the settings file take effect.
-  for (const char* command : kTileOptionCommands) gui->GUICommand(command);
-
-  // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
-  if (gui->TextCopyright) gui->TextCopyright->text = Loka("APP_COPYRIGHT_SRTM");
-
-  // The point the region's orbit camera turns about, and the two overlays of the tile view: the
-  // position cylinder above that point (hidden until the camera moves) and the rotation canvas
-  // just in front of the camera.
-  const RotatingCamera* orbit =
-      ActiveCamera ? ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
-  ActiveCameraTargetPoint = orbit ? orbit->CameraTargetPointTransform.get() : nullptr;
-  if (OverlayPosCylinderTemplate && ActiveCameraTargetPoint) {
-    if (Node* cylinder = OverlayPosCylinderTemplate->Instantiate(ActiveCameraTargetPoint.get())) {
-      cylinder->SetLocalPosition(kCylinderPosition);
-      cylinder->SetActive(false);
-      gui->OverlayPosMarkerCylinder = cylinder;
-    }
-  }
-  if (OverlayRotationCanvasTemplate && ActiveCamera) {
-    if (Node* canvas = OverlayRotationCanvasTemplate->Instantiate(ActiveCamera.get())) {
-      canvas->SetLocalPosition(kRotationCanvasPosition);
-      canvas->SetLocalScale(Vec3(kRotationCanvasScale));
-      canvas->SetLocalEulerAngles(kRotationCanvasAngles);
-      gui->OverlayRotationMarker = canvas;
-    }
-  }
-  if (!gui->TutorialMode) gui->SceneInfoActivate();
-  // The labels are prepared here once the label preparation exists.
+  // The marker list is rebuilt once the markers exist, as the interface reads the settings file.
+  gui->SetUpForLoadedRegion(*this, levelName);
 }
 
 }  // namespace kst

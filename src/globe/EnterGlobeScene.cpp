@@ -37,10 +37,6 @@ constexpr std::array kStyleToggles{
     StyleToggle{"ToggleASTER", "Aster"},
 };
 
-void SetShown(const Ref<Node>& node, bool shown) {
-  if (node) node->SetActive(shown);
-}
-
 }  // namespace
 
 void GUIControl::EnterGlobeScene(std::string_view GlobeTextureName) {

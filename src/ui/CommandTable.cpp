@@ -4,17 +4,12 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "ui/AllCommands.h"
 #include "ui/GUIControl.h"
 
 namespace kst {
 
-const CommandTable& CommandTable::Main() {
-  static const CommandTable table = [] {
-    CommandTable t;
-    AddAllCommands(t);
-    return t;
-  }();
+CommandTable& CommandTable::Main() {
+  static CommandTable table;
   return table;
 }
 

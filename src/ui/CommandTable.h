@@ -48,7 +48,7 @@ struct CommandEntry {
 
 // The table GUICommand dispatches through: a sequence of entries, every one that matches runs.
 // Subsystems add their entries as constexpr arrays from their own files, each through one
-// Add…Commands function listed in ui/AllCommands.cpp:
+// Add…Commands function listed in program/AllCommands.cpp:
 //
 //   constexpr CommandEntry kGlobeSceneCommands[] = {
 //       {"EnterGlobe2K", &EnterGlobe2K},
@@ -61,8 +61,8 @@ struct CommandEntry {
 // The entries' strings must outlive the table (literals do).
 class CommandTable {
  public:
-  // The program's table, filled by AddAllCommands on first use.
-  static const CommandTable& Main();
+  // The program's table: empty until SetUpProgramTables (program/ProgramTables.h) fills it.
+  static CommandTable& Main();
 
   void Add(CommandSection section, std::span<const CommandEntry> entries);
 

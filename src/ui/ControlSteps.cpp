@@ -22,10 +22,6 @@ ApplicationData* RequiredState(const GUIControl& gc) {
   return nullptr;
 }
 
-void SetShown(Node* node, bool shown) {
-  if (node) node->SetActive(shown);
-}
-
 void SetShown(const GUIControl& gc, const GUINodeField& field, bool shown) {
   SetShown(Required(gc, field), shown);
 }

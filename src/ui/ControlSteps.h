@@ -38,8 +38,8 @@ Node* Required(const GUIControl& gc, const GUINodeField& field);
 // The application state of the controller; null (reported) without one.
 ApplicationData* RequiredState(const GUIControl& gc);
 
-// Shows or hides a node through its own active flag; null does nothing.
-void SetShown(Node* node, bool shown);
+// Shows or hides a field's node (SetShown(Node*, bool) of platform/scene/Node.h); an unassigned
+// field is reported.
 void SetShown(const GUIControl& gc, const GUINodeField& field, bool shown);
 void SetShown(const GUIControl& gc, std::span<const GUINodeField> fields, bool shown);
 // Flips a node's own active flag; the new state (false for null).

@@ -240,7 +240,7 @@ class GUIControl final : public Component, public CommandSink {
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 
-  // ----- Content download and cache (core/UpdateCacheState.cpp, core/LoadLevel.cpp) -----
+  // ----- Content download and cache (UpdateCacheState.cpp, GUIControlRegionSetUp.cpp) -----
  public:
   Ref<Text> TestText;                         // shows the cache size
   Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
@@ -254,6 +254,10 @@ class GUIControl final : public Component, public CommandSink {
   bool ShowCacheSizeOnButton();
   // Shows the size there and in TestText; called every frame by the interface frame loop.
   void UpdateCacheState();
+  // Dresses the interface for the region or globe scene that ApplicationData::LoadLevel has just
+  // made the active scene (levelName: its bundle): the scene's globe and lights, the region
+  // view's panels, the options of the settings file, the tutorial's step, the tile overlays.
+  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName);
 };
 
 }  // namespace kst

@@ -63,10 +63,6 @@ void LayOutTop(const Ref<Node>& symbolLine, const Ref<Node>& optionsTiles, const
   PlaceAgainstTop(optionsTiles, top.optionsTilesInset, kOptionsTilesHeight);
 }
 
-void SetActive(const Ref<Node>& node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 }  // namespace
 
 void GUIControl::Update() {
@@ -154,7 +150,7 @@ void GUIControl::ShowLoadingDisplay() {
       LoadingScreenPanel->SetActive(false);
     return;
   }
-  SetActive(LoadingScreenPanel, true);
+  SetShown(LoadingScreenPanel, true);
   if (ADO && ADO->CanReachServer && !m_DownloadFailed) {
     for (const auto& [name, download] : AssetBundleManager::m_DownloadingWWWs)
       if (LoadingTEMP)
@@ -162,7 +158,7 @@ void GUIControl::ShowLoadingDisplay() {
             name + ": " + NumberFormatter::Fixed(download->progress() * 100, 1) + "%";
     return;
   }
-  SetActive(LoadingScreenAbortButton, true);
+  SetShown(LoadingScreenAbortButton, true);
   if (LoadingTEMP && ADO) LoadingTEMP->text = ADO->Loka("APP_CANT_DOWNLOAD");
 }
 

@@ -23,10 +23,6 @@ constexpr float kProbeRaise = 5;
 constexpr float kProbeLength = 100;
 constexpr int kFlatDecimals = 6;
 
-void SetActive(const Ref<Node>& node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 // Flat tile world: one degree is 10 units, x = 5 − 10 × longitude, z = 5 − 10 × latitude.
 std::string FlatPositionText(const Vec3& p) {
   const float latitude = (p.z - 5) / -10;
@@ -50,7 +46,7 @@ void GUIControl::OverlayRotationActivate() {
 }
 
 void GUIControl::SceneInfoActivate() {
-  SetActive(SceneInfo3DTiles, true);
+  SetShown(SceneInfo3DTiles, true);
   SceneInfo3DTilesTimer = 0;
   SceneInfo3DTilesIsShown = true;
 }
@@ -68,7 +64,7 @@ void GUIControl::ResetOverlays() {
   if (OverlayPosMarker) {
     OverlayPosMarkerIsShown = false;
     OverlayPosMarker->SetActive(false);
-    SetActive(OverlayPosMarkerCylinder, false);
+    SetShown(OverlayPosMarkerCylinder, false);
     OverlayDisplayTimer = 0;
   }
 }
@@ -84,16 +80,16 @@ void GUIControl::ShowPositionOverlay(float dt) {
       RaycastHit hit;
       if (Physics::Raycast(down, hit, kProbeLength)) m_LastHeightAtActualPosition = hit.point.y;
     }
-    SetActive(OverlayPosMarker, true);
-    SetActive(OverlayPosMarkerCylinder, true);
+    SetShown(OverlayPosMarker, true);
+    SetShown(OverlayPosMarkerCylinder, true);
     if (OverlayPosMarkerText)
       OverlayPosMarkerText->text = FlatPositionText(ADO->ActiveCameraTargetPoint->position());
     OverlayDisplayTimer += dt;
   }
   if (OverlayDisplayTimer > kPositionLifetime) {
     OverlayPosMarkerIsShown = false;
-    SetActive(OverlayPosMarker, false);
-    SetActive(OverlayPosMarkerCylinder, false);
+    SetShown(OverlayPosMarker, false);
+    SetShown(OverlayPosMarkerCylinder, false);
     OverlayDisplayTimer = 0;
   }
 }
@@ -118,8 +114,8 @@ void GUIControl::ShowRotationOverlay(float dt) {
   }
   if (OverlayRotationDisplayTimer > kRotationLifetime) {
     OverlayRotationMarkerIsShown = false;
-    SetActive(OverlayRotationMarker, false);
-    SetActive(OverlayRotationMarkerSphere, false);
+    SetShown(OverlayRotationMarker, false);
+    SetShown(OverlayRotationMarkerSphere, false);
     OverlayRotationDisplayTimer = 0;
   }
 }
@@ -127,7 +123,7 @@ void GUIControl::ShowRotationOverlay(float dt) {
 void GUIControl::ShowSceneInfo(float dt) {
   if (SceneInfo3DTilesIsShown) SceneInfo3DTilesTimer += dt;
   if (SceneInfo3DTilesTimer > kSceneInfoLifetime) {
-    SetActive(SceneInfo3DTiles, false);
+    SetShown(SceneInfo3DTiles, false);
     SceneInfo3DTilesIsShown = false;
   }
 }

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "content/GlobeContent.h"
-#include "core/AllTypes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Engine.h"
 #include "platform/scenefile/AssetLibrary.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "program/ProgramTables.h"
 
 namespace kst {
 namespace {
@@ -17,7 +17,7 @@ TEST(GlobeAssetsLoad, BuiltInGlobeFileLoadsWithoutErrors) {
   if (!test::GlobeContent::Available())
     GTEST_SKIP() << "globe content not built (scripts/content.sh)";
   Engine engine;
-  RegisterAllTypes();
+  SetUpProgramTables();
   Log::SetEcho(false);
   Log::Clear();
   AssetLibrary library;

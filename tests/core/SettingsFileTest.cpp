@@ -304,7 +304,7 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   EXPECT_EQ(scene.ReadSettings(), kExampleFile);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0].rfind("Settings file " + scene.settingsPath() +
-                                  ": not written, can't create " + scene.settingsPath() + ".tmp",
+                                  ": not written, cannot create " + scene.settingsPath() + ".tmp",
                               0),
             0u)
       << Errors()[0];

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <fstream>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
 #include "platform/bundle/DownloadCache.h"
@@ -18,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "program/ProgramTables.h"
 #include "support/ProcessRun.h"
 #include "ui/GUIControl.h"
 
@@ -56,7 +56,7 @@ ContentServerBed::ContentServerBed()
   environment_.SetDataPath(persistentDir_.string());
   environment_.SetPersistentDataPath(persistentDir_.string());
   WebClient::SetCurrent(&client_);
-  RegisterAllTypes();
+  SetUpProgramTables();
   UseServer();
 }
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/AllTypes.h"
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
 #include "core/BundlePlatform.h"
@@ -17,6 +16,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "program/ProgramTables.h"
 
 namespace kst::test {
 namespace {
@@ -38,7 +38,7 @@ MainScene::MainScene()
   Clock::Current().Reset();
   Clock::Current().SetTargetFrameRate(0);
   AssetBundleManager::ResetState();
-  RegisterAllTypes();
+  SetUpProgramTables();
   BuildSettings& settings = BuildSettings::Global();
   settings.Clear();
   settings.Set("SourceContentDir", KST_SOURCE_CONTENT_DIR);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/input/UiInputRouter.h"
 #include "platform/input/InputSource.h"
 #include "platform/math/EngineMath.h"
+#include "platform/ui/UiInputRouter.h"
 
 #include "platform/env/Environment.h"
 #include "platform/scene/Engine.h"

@@ -10,6 +10,7 @@
 
 #include "platform/bundle/BundleFormat.h"
 #include "platform/bundle/ByteReader.h"
+#include "platform/render/ImageDecoder.h"
 
 namespace kst {
 namespace {
@@ -57,7 +58,8 @@ std::optional<Bundle> BundleReader::Read(std::span<const std::uint8_t> bytes, st
   Bundle bundle;
   bundle.name_ = std::move(name);
   std::string why;
-  if (!Decompress(compressed, payloadBytes, bundle.payload_, why) || !ReadIndex(bundle, why)) {
+  if (!Decompress(compressed, payloadBytes, bundle.payload_, why) || !ReadIndex(bundle, why) ||
+      !CheckImages(bundle, why)) {
     error = fmt::format("bundle {}: {}", bundle.name_, why);
     return std::nullopt;
   }
@@ -111,6 +113,30 @@ bool BundleReader::Decompress(std::span<const std::uint8_t> compressed, std::uin
     return false;
   }
   out.resize(output.pos);
+  return true;
+}
+
+bool BundleReader::CheckImages(const Bundle& bundle, std::string& error) {
+  std::uint64_t total = 0;
+  for (const auto& asset : bundle.assets()) {
+    if (asset.kind != AssetKind::Image) continue;
+    std::string why;
+    // Pictures that are no PNG or JPEG at all are refused when they are used; a picture too
+    // large to decode refuses the whole bundle here, before anything is allocated for it.
+    auto header = ImageDecoder::ReadDimensions(asset.bytes, why);
+    if (!header) continue;
+    why = ImageDecoder::LimitProblem(*header);
+    if (!why.empty()) {
+      error = fmt::format("picture {} {}", asset.name, why);
+      return false;
+    }
+    total += header->pixels();
+  }
+  if (total > ImageDecoder::kMaxBundlePixels) {
+    error = fmt::format("its pictures hold {} pixels, more than the limit of {}", total,
+                        ImageDecoder::kMaxBundlePixels);
+    return false;
+  }
   return true;
 }
 

@@ -27,6 +27,8 @@ class BundleReader {
   static bool Decompress(std::span<const std::uint8_t> compressed, std::uint64_t payloadBytes,
                          std::vector<std::uint8_t>& out, std::string& error);
   static bool ReadIndex(Bundle& bundle, std::string& error);
+  // Pictures beyond the decoder's limits, alone or together, make the bundle unusable.
+  static bool CheckImages(const Bundle& bundle, std::string& error);
 };
 
 }  // namespace kst

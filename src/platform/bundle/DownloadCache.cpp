@@ -42,6 +42,16 @@ DownloadCache::DownloadCache(fs::path directory)
         fmt::format("DownloadCache: cannot use {} as the cache directory", directory_.string()));
     return;
   }
+  // A link planted in place of the directory would have the cache store, clear and remove
+  // files wherever it points.
+  if (!IsRealDirectoryBelow(directory_.parent_path(), directory_)) {
+    ready_ = false;
+    Log::Error(
+        fmt::format("DownloadCache: {} is a symbolic link, not a directory; the cache is "
+                    "not used",
+                    directory_.string()));
+    return;
+  }
   for (auto it = fs::recursive_directory_iterator(directory_, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec) && IsTempFile(it->path())) fs::remove(it->path(), ec);
@@ -82,15 +92,19 @@ fs::path DownloadCache::EntryPath(std::string_view name, std::string_view hash) 
 
 bool DownloadCache::Has(std::string_view name, std::string_view hash) const {
   if (!ready_ || !Accepts("lookup", name, hash)) return false;
-  std::error_code ec;
-  return fs::is_regular_file(EntryPath(name, hash), ec);
+  return InsideCache(name) && IsRegularFileHere(EntryPath(name, hash));
+}
+
+bool DownloadCache::InsideCache(std::string_view name) const {
+  return IsRealDirectoryBelow(directory_.parent_path(), directory_) &&
+         IsRealDirectoryBelow(directory_, directory_ / std::string(name));
 }
 
 std::shared_ptr<const Bundle> DownloadCache::Load(std::string_view name, std::string_view hash) {
   if (!ready_ || !Accepts("load", name, hash)) return nullptr;
   fs::path path = EntryPath(name, hash);
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return nullptr;
+  if (!InsideCache(name) || !IsRegularFileHere(path)) return nullptr;
   const std::uint64_t size = FileSize(path);
   // A stored entry never exceeds what the reader accepts; a larger file is damage.
   constexpr std::uint64_t kMaxFileBytes = BundleReader::kDefaultMaxPayloadBytes + (1u << 24);
@@ -129,6 +143,11 @@ bool DownloadCache::Store(std::string_view name, std::string_view hash,
   std::error_code ec;
   fs::path folder = directory_ / std::string(name);
   fs::create_directories(folder, ec);
+  if (!InsideCache(name)) {
+    Log::Error(fmt::format("DownloadCache: cannot store {}: {} is not a directory of the cache",
+                           name, folder.string()));
+    return false;
+  }
   fs::path target = EntryPath(name, hash);
   fs::path temp =
       folder / fmt::format(".{}.{}.{}{}", hash, ::getpid(), ++tempCounter_, kTempSuffix);
@@ -141,7 +160,8 @@ bool DownloadCache::Store(std::string_view name, std::string_view hash,
   std::uint64_t replaced = FileSize(target);
   fs::rename(temp, target, ec);
   if (ec) {
-    fs::remove(temp, ec);
+    std::error_code ignored;
+    fs::remove(temp, ignored);
     Log::Error(fmt::format("DownloadCache: cannot store {}: {}", target.string(), ec.message()));
     return false;
   }
@@ -151,6 +171,7 @@ bool DownloadCache::Store(std::string_view name, std::string_view hash,
 }
 
 void DownloadCache::RemoveOtherVersions(std::string_view name, std::string_view keep) {
+  if (!InsideCache(name)) return;
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(directory_ / std::string(name), ec)) {
     if (item.path().filename() == keep || IsTempFile(item.path())) continue;
@@ -162,6 +183,11 @@ void DownloadCache::RemoveOtherVersions(std::string_view name, std::string_view 
 bool DownloadCache::Clear() {
   if (!ready_) {
     Log::Error("DownloadCache: not cleared: cache not ready");
+    return false;
+  }
+  if (!IsRealDirectoryBelow(directory_.parent_path(), directory_)) {
+    Log::Error(fmt::format("DownloadCache: not cleared: {} is no longer a directory of its own",
+                           directory_.string()));
     return false;
   }
   if (uses_->total > 0) {
@@ -185,7 +211,7 @@ void DownloadCache::Recount() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(directory_, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec)) occupiedBytes_ += FileSize(it->path());
+    if (IsRegularFileHere(it->path())) occupiedBytes_ += FileSize(it->path());
   }
 }
 

@@ -72,6 +72,9 @@ class DownloadCache {
   // Checks name and hash, logging a refusal for operation.
   bool Accepts(std::string_view operation, std::string_view name, std::string_view hash) const;
   std::filesystem::path EntryPath(std::string_view name, std::string_view hash) const;
+  // Whether the cache directory and the bundle's folder in it are real directories (no link
+  // leads out of the data directory).
+  bool InsideCache(std::string_view name) const;
   void RemoveOtherVersions(std::string_view name, std::string_view keep);
   void Recount();
 

@@ -12,7 +12,9 @@ namespace kst {
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
                    std::string& error, std::uint64_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO or a device for reading could block; without waiting it only tells what
+  // the file is, and anything but a regular file is refused before a byte is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = fmt::format("cannot open {}: {}", path.string(), std::strerror(errno));
     return false;
@@ -23,6 +25,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>&
     ::close(fd);
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto size = static_cast<std::uint64_t>(info.st_size);
   if (size > maxBytes) {
     error = fmt::format("{} is {} bytes, more than the {} allowed", path.string(), size, maxBytes);
@@ -48,7 +51,13 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 bool WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                     std::string& error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever has the name now (a file, or a link planted to redirect the write) is removed, not
+  // followed, and the file is made anew.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    error = fmt::format("cannot create {}: {}", path.string(), std::strerror(errno));
+    return false;
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = fmt::format("cannot create {}: {}", path.string(), std::strerror(errno));
     return false;
@@ -74,6 +83,39 @@ bool WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint
     return false;
   }
   return true;
+}
+
+bool ReplaceFileBytes(const std::filesystem::path& path, const std::filesystem::path& temporary,
+                      std::span<const std::uint8_t> bytes, std::string& error) {
+  if (!WriteFileBytes(temporary, bytes, error)) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = fmt::format("cannot replace {}: {}", path.string(), std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool IsRealDirectoryBelow(const std::filesystem::path& root, const std::filesystem::path& dir) {
+  std::error_code ec;
+  const std::filesystem::path relative = dir.lexically_relative(root);
+  if (relative.empty() || *relative.begin() == "..") return false;
+  std::filesystem::path at = root;
+  for (const auto& part : relative) {
+    if (part == ".") continue;
+    at /= part;
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  }
+  return true;
+}
+
+bool IsRegularFileHere(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace kst

@@ -1,6 +1,7 @@
 #include "platform/device/FileAnalyticsSink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,11 +73,23 @@ void FileAnalyticsSink::CustomEvent(std::string_view name, const EventData* data
 }
 
 bool FileAnalyticsSink::Append(const std::string& line) {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // The log lives in the data directory, where a planted link must not redirect it and a FIFO
+  // must not block the program: links are not followed, and only a regular file is written.
+  const auto open = [&] {
+    return ::open(path_.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  };
+  int fd = open();
   if (fd < 0 && errno == ENOENT) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
-    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    fd = open();
+  }
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    errno = EINVAL;
   }
   bool written = fd >= 0 && WriteAll(fd, line);
   const int error = errno;

@@ -5,16 +5,8 @@
 #include <cstring>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-// Larger pictures are not content of ours; refusing them keeps a damaged header from asking for
-// gigabytes.
-#define STBI_MAX_DIMENSIONS 16384
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
-
 #include "platform/core/Log.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderTarget.h"
 
@@ -25,34 +17,6 @@ uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
-void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
-  const size_t row = static_cast<size_t>(width) * 4;
-  std::vector<uint8_t> tmp(row);
-  for (int y = 0; y < height / 2; ++y) {
-    uint8_t* a = rgba.data() + row * y;
-    uint8_t* b = rgba.data() + row * (height - 1 - y);
-    std::memcpy(tmp.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, tmp.data(), row);
-  }
-}
-
-// The decoder trusts PNG chunk lengths and reserves memory for them; make sure every chunk lies
-// within the bytes. Other formats pass.
-bool PngChunksFit(const std::vector<uint8_t>& b) {
-  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return true;
-  size_t pos = 8;
-  while (pos + 8 <= b.size()) {
-    const uint32_t length = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) |
-                            (uint32_t{b[pos + 2]} << 8) | uint32_t{b[pos + 3]};
-    if (length > b.size() - pos - 8 || b.size() - pos - 8 - length < 4) return false;
-    if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
-    pos += 12 + static_cast<size_t>(length);
-  }
-  return pos == b.size();
-}
-
 }  // namespace
 
 Texture::Texture(int width, int height, Format format, bool mipmaps)
@@ -61,21 +25,14 @@ Texture::Texture(int width, int height, Format format, bool mipmaps)
 }
 
 bool Texture::LoadImage(std::vector<uint8_t> encoded) {
-  int w = 0;
-  int h = 0;
-  int comp = 0;
-  if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX) ||
-      !stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &comp) ||
-      w <= 0 || h <= 0 || w > STBI_MAX_DIMENSIONS || h > STBI_MAX_DIMENSIONS) {
-    Log::Error("Texture::LoadImage: '" + name + "' is not a PNG or JPEG picture");
+  std::string why;
+  auto header = ImageDecoder::ReadHeader(encoded, why);
+  if (!header) {
+    Log::Error("Texture::LoadImage: '" + name + "' " + why);
     return false;
   }
-  if (!PngChunksFit(encoded)) {
-    Log::Error("Texture::LoadImage: the PNG picture '" + name + "' is cut short or damaged");
-    return false;
-  }
-  width_ = w;
-  height_ = h;
+  width_ = header->width;
+  height_ = header->height;
   encoded_ = std::move(encoded);
   pixels_.clear();
   decodePending_ = true;
@@ -85,20 +42,11 @@ bool Texture::LoadImage(std::vector<uint8_t> encoded) {
 
 void Texture::Decode() const {
   decodePending_ = false;
-  int w = 0;
-  int h = 0;
-  int comp = 0;
-  stbi_uc* data =
-      stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &comp, 4);
-  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-  if (!data || w != width_ || h != height_) {
-    Log::Error("Texture: the picture of '" + name + "' cannot be decoded: " +
-               (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
-  } else {
-    std::memcpy(pixels_.data(), data, pixels_.size());
-    FlipRows(pixels_, width_, height_);
+  std::string why;
+  if (!ImageDecoder::Decode(encoded_, pixels_, why)) {
+    Log::Error("Texture: the picture of '" + name + "' cannot be decoded: it " + why);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
   }
-  stbi_image_free(data);
 }
 
 const std::vector<uint8_t>& Texture::pixels() const {

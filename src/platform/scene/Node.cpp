@@ -46,7 +46,9 @@ class RemapVisitor final : public FieldVisitor {
 
 }  // namespace
 
-bool IsNodeObject(Object* o) { return dynamic_cast<Node*>(o) != nullptr; }
+bool IsNodeObject(Object* o) {
+  return dynamic_cast<Node*>(o) != nullptr;
+}
 
 unsigned long Node::changeCount() {
   return g_changes;
@@ -422,6 +424,10 @@ void Node::Rotate(const Vec3& eulerDegrees, bool relativeToSelf) {
 
 void Node::Translate(const Vec3& offset, bool relativeToSelf) {
   SetPosition(position() + (relativeToSelf ? TransformDirection(offset) : offset));
+}
+
+void SetShown(Node* node, bool shown) {
+  if (node) node->SetActive(shown);
 }
 
 }  // namespace kst

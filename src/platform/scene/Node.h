@@ -196,6 +196,13 @@ class Node final : public Object {
   int layer_ = 0;
 };
 
+// Shows or hides a node through its own active flag; no node does nothing. (Interface code
+// steers widgets through references the layout may leave empty.)
+void SetShown(Node* node, bool shown);
+inline void SetShown(const Ref<Node>& node, bool shown) {
+  SetShown(node.get(), shown);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return node_ ? node_->GetComponent<T>() : nullptr;

@@ -14,7 +14,7 @@ namespace kst {
 // its default field values. The fields themselves are read through Component::Fields.
 //
 // Registration is explicit: each layer has one function that adds its component types, and
-// RegisterAllComponents (src/core/AllComponents.h) calls them all. Self-registering static
+// RegisterAllTypes (src/program/AllTypes.h) calls them all. Self-registering static
 // objects are avoided on purpose: the linker leaves out object files of a static library that
 // nothing references, and a component that only scene files name is referenced by nothing.
 class ComponentRegistry {

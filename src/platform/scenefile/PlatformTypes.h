@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 // Adds the engine layer's component types and asset kinds (widgets, cameras, lights, materials,
 // textures, meshes, …) to the registries that scene files are read with. Every layer has one such
-// function; RegisterAllTypes (core/AllTypes.h) calls them all.
+// function; RegisterAllTypes (program/AllTypes.h) calls them all.
 void RegisterPlatformTypes(ComponentRegistry& components, AssetRegistry& assets);
 
 }  // namespace kst

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "RenderingFixture.h"
-#include "core/AllTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/NodeTemplate.h"
 #include "platform/scenefile/AssetLibrary.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "program/ProgramTables.h"
 
 namespace kst {
 namespace {
@@ -26,7 +26,7 @@ class GlobeContentRenderingTest : public test::RenderingFixture {
     const fs::path content = KST_BUILD_CONTENT_DIR;
     if (!fs::exists(content / "globe-content.stamp"))
       GTEST_SKIP() << "the globe content is not built (scripts/content.sh)";
-    RegisterAllTypes();
+    SetUpProgramTables();
     ASSERT_GT(SceneFileLoader().LoadLibraryFile((content / "globe/globe-assets.json").string()),
               0u);
     auto base = std::dynamic_pointer_cast<NodeTemplate>(AssetLibrary::Global().Find("GlobeBase"));

@@ -1,6 +1,5 @@
 // Rendering tests of the interface: texts, images, shadows, world labels, widget states.
 #include "RenderingFixture.h"
-#include "app/input/UiInputRouter.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/InputState.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiInputRouter.h"
 
 namespace kst {
 namespace {

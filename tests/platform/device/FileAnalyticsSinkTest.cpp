@@ -106,6 +106,26 @@ TEST_F(FileAnalyticsSinkTest, AnUnwritableFileIsReportedOnceUntilItWorksAgain) {
   EXPECT_EQ(Log::ErrorLines().size(), 2u);
 }
 
+// A link or a FIFO planted at the file's name: the event is not written (one error line), the
+// link's target is left alone, and a FIFO without a reader does not block the program.
+TEST_F(FileAnalyticsSinkTest, APlantedLinkOrFifoIsNeitherFollowedNorWaitedFor) {
+  const auto target = temp / "outside.txt";
+  std::ofstream(target) << "not yours\n";
+  const auto link = temp / "link.jsonl";
+  std::filesystem::create_symlink(target, link);
+  const auto fifo = temp / "fifo.jsonl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const auto& path : {link, fifo}) {
+    Log::Clear();
+    FileAnalyticsSink sink(path.string(), true, FixedTime);
+    sink.CustomEvent("One", nullptr);
+    ASSERT_EQ(Log::ErrorLines().size(), 1u) << path;
+    EXPECT_EQ(Log::ErrorLines()[0].rfind("Analytics: can't write " + path.string() + ": ", 0), 0u)
+        << Log::ErrorLines()[0];
+  }
+  EXPECT_EQ(ReadAll(target), "not yours\n");
+}
+
 TEST_F(FileAnalyticsSinkTest, BytesThatAreNotUtf8AreReplacedNotRefused) {
   const AnalyticsSink::EventData data{{"Name", "caf\xc3\xa9 \xff"}};
   const std::string line = FileAnalyticsSink::FormatLine("Bad\xfe", &data, FixedTime());

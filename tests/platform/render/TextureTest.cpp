@@ -67,7 +67,7 @@ TEST_F(TextureTest, BadBytesKeepThePreviousPictureAndLogAnError) {
   EXPECT_FALSE(t.LoadImage(std::vector<uint8_t>(kPng2x2.begin(), kPng2x2.begin() + 45)));
   ASSERT_EQ(Log::ErrorLines().size(), 3u);
   EXPECT_EQ(Log::ErrorLines()[2],
-            "Texture::LoadImage: the PNG picture 'sprite' is cut short or damaged");
+            "Texture::LoadImage: 'sprite' is a PNG picture that is cut short or damaged");
   // So is a chunk claiming more bytes than there are (the decoder would reserve them).
   std::vector<uint8_t> huge = kPng2x2;
   huge[33] = 0x7f;  // the pixel chunk's length, now about 2 GB

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AllTypes.h"
 #include "platform/bundle/MeshData.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
@@ -10,6 +9,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
+#include "platform/scenefile/AssetRegistry.h"
+#include "platform/scenefile/ComponentRegistry.h"
+#include "platform/scenefile/PlatformTypes.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "platform/ui/Slider.h"
 #include "support/TempDir.h"
@@ -22,7 +24,7 @@ namespace {
 class RenderAssetReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAllTypes();
+    RegisterPlatformTypes(ComponentRegistry::Global(), AssetRegistry::Global());
     Log::SetEcho(false);
     Log::Clear();
   }

@@ -1,4 +1,4 @@
-#include "app/input/UiInputRouter.h"
+#include "platform/ui/UiInputRouter.h"
 
 #include <gtest/gtest.h>
 

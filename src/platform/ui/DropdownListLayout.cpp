@@ -1,4 +1,4 @@
-#include "app/render/DropdownListLayout.h"
+#include "platform/ui/DropdownListLayout.h"
 
 #include "platform/ui/Dropdown.h"
 

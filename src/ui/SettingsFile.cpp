@@ -1,14 +1,10 @@
 // The settings file "settings.text": the user's options as 18 key=value lines in a fixed order,
 // mirrored from and to the interface controller's widgets and the language index.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +13,8 @@
 #include <fmt/format.h>
 
 #include "core/ApplicationData.h"
+#include "platform/bundle/BundleName.h"
+#include "platform/bundle/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
 #include "platform/text/NumberFormatter.h"
@@ -112,44 +110,43 @@ std::optional<std::string> ValueText(const SettingLine& line, const GUIControl& 
   return std::nullopt;
 }
 
+// The file holds 18 short lines; anything much larger is not a settings file of ours.
+constexpr std::uint64_t kMaxFileBytes = 64 * 1024;
+
 // Writes `text` to `path` through a temporary file in the same directory that replaces the old
 // file only once it is complete on disk, so that a crash or a full disk leaves the previous
-// file whole. Returns the reason of a failure, or empty.
+// file whole. Nothing planted under the temporary name is followed. Returns the reason of a
+// failure, or empty.
 std::string WriteFileAtomically(const std::string& path, std::string_view text) {
-  const std::string temporary = path + kTemporarySuffix;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fmt::format("can't create {}: {}", temporary, std::strerror(errno));
   std::string error;
-  for (size_t done = 0; done < text.size() && error.empty();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = fmt::format("can't write {}: {}", temporary, std::strerror(errno));
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
-  if (error.empty() && ::fsync(fd) != 0)
-    error = fmt::format("can't write {}: {}", temporary, std::strerror(errno));
-  if (::close(fd) != 0 && error.empty())
-    error = fmt::format("can't write {}: {}", temporary, std::strerror(errno));
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
-    error = fmt::format("can't replace {}: {}", path, std::strerror(errno));
-  if (!error.empty()) ::unlink(temporary.c_str());
-  return error;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (!ReplaceFileBytes(path, path + kTemporarySuffix, {bytes, text.size()}, error)) return error;
+  return {};
 }
 
-// The file's lines, without their line breaks ("\n" or "\r\n").
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+// The file's lines, without their line breaks ("\n" or "\r\n"); nothing and the reason when
+// it is no regular file (a FIFO would block), too large or unreadable.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes, error, kMaxFileBytes)) return std::nullopt;
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
+  std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string line(rest.substr(0, end));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
-  if (in.bad()) return std::nullopt;
   return lines;
+}
+
+// A value as it may appear in a log line: short, control characters (NUL included) escaped.
+std::string Printable(std::string_view value) {
+  constexpr size_t kShown = 40;
+  std::string shown = PrintableBundleName(value.substr(0, kShown));
+  if (value.size() > kShown) shown += fmt::format("… ({} bytes)", value.size());
+  return shown;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -201,9 +198,19 @@ void ApplicationData::ReadSettingsFile() {
     switchOnOneFinger();
     return;
   }
-  const std::optional<std::vector<std::string>> lines = ReadLines(path);
+  std::string readError;
+  const std::optional<std::vector<std::string>> lines = ReadLines(path, readError);
   if (!lines) {
-    Log::Error(fmt::format("Settings file {}: can't be read", path));
+    Log::Error(fmt::format("Settings file {}: can't be read: {}", path, readError));
+    return;
+  }
+  const bool anyKnown = std::any_of(lines->begin(), lines->end(), [](const std::string& line) {
+    return std::any_of(kLines.begin(), kLines.end(),
+                       [&](const SettingLine& l) { return Contains(line, l.key); });
+  });
+  if (!lines->empty() && !anyKnown) {
+    Log::Error(fmt::format(
+        "Settings file {}: holds none of the known settings; every option keeps its value", path));
     return;
   }
 
@@ -235,7 +242,7 @@ void ApplicationData::ReadSettingsFile() {
         line.substr(equals + 1, line.find('=', equals + 1) - (equals + 1));
     const std::optional<std::int16_t> value = NumberParser::ParseInt16(valueText);
     if (!value) {
-      skip(fmt::format("\"{}\" is not a whole number from -32768 to 32767", valueText));
+      skip(fmt::format("\"{}\" is not a whole number from -32768 to 32767", Printable(valueText)));
       continue;
     }
 

@@ -1,9 +1,11 @@
-#include "core/AllTypes.h"
+#include "program/AllTypes.h"
 
 #include "core/CoreTypes.h"
 #include "globe/GlobeTypes.h"
 #include "localization/LocalizationTypes.h"
+#include "markers/MarkerTypes.h"
 #include "platform/scenefile/PlatformTypes.h"
+#include "tiles/TileTypes.h"
 #include "ui/UiTypes.h"
 
 namespace kst {
@@ -15,7 +17,8 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
   RegisterGlobeTypes(components, assets);
   RegisterLocalizationTypes(components, assets);
   RegisterUiTypes(components, assets);
-  RegisterGlobeTypes(components, assets);
+  RegisterMarkerTypes(components, assets);
+  RegisterTileTypes(components, assets);
 }
 
 }  // namespace kst

@@ -1,14 +1,14 @@
-#include "app/input/UiInputRouter.h"
+#include "platform/ui/UiInputRouter.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/render/DropdownListLayout.h"
 #include "platform/input/InputSource.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/DropdownListLayout.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"

@@ -1,4 +1,4 @@
-#include "ui/AllCommands.h"
+#include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
 #include "ui/CommandTable.h"

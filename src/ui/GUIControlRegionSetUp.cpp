@@ -1,0 +1,101 @@
+// The interface dressed for a tile region or a globe scene that LoadLevel has just made the active
+// scene: the scene's globe and lights, the panels of the region view, the options restored from
+// the settings file, the tutorial's next step and the two overlays of the tile view.
+#include <string>
+
+#include "core/ApplicationData.h"
+#include "globe/RotatingCamera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/NodeTemplate.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+constexpr const char* kTutorialRegion = "loader_grandcanyon";
+constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
+                                               "TileChangeGlossyStrength", "TileChangeBump",
+                                               "TileChangeHeight"};
+
+constexpr Vec3 kCylinderPosition{0, 10, 0};
+constexpr Vec3 kRotationCanvasPosition{0, 0, 0.15f};
+constexpr float kRotationCanvasScale = 0.15f;
+constexpr Vec3 kRotationCanvasAngles{90, 0, 0};
+
+}  // namespace
+
+void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName) {
+  Globe = Engine::Get().Find("globe");
+  GlobeGlow = Engine::Get().Find("globe/Glow");
+  GlobeLights = Engine::Get().Find("globe/Lights");
+  SunLight = Engine::Get().Find("Directional light");
+
+  SetShown(PanelTileLoaderInfo, false);
+  SetShown(UISymbolGoogleMaps, false);
+  SetShown(UI_PanelGlobeMapSelection, false);
+
+  ado.ReadSettingsFile();
+  AnalyticSendData("LoaderTiles", {{"TileScene", levelName}});
+
+  SetShown(UI_PanelGlobeMapSelectionSymbol, false);
+  SetShown(ado.GlobeBaseMarkers, false);
+  SetShown(UISymbolGoogleMaps, true);
+  SetShown(TileCurvedSwitcherPanel, true);
+  if (TileCurvedSwitcher) TileCurvedSwitcher->sprite = TileCurved;
+
+  if (OptionsToggleOneFingerControl && OptionsToggleOneFingerControl->isOn())
+    SetShown(PanelOneFingerControl, true);
+  SetShown(MenuOptions, false);
+
+  if (DisplayAppLevel) DisplayAppLevel->sprite = SpriteLevel2DMap;
+  SetShown(DisplayDownload, true);
+  SetShown(HeightGradientDisplay, true);
+
+  if (levelName == kTutorialRegion && TutorialMode) {
+    // The tutorial goes on in the region.
+    SetShown(PanelMainTutorial, false);
+    GUICommand("LoadTutorial3");
+  } else {
+    SetShown(PanelMainTutorial, false);
+    SetShown(PanelInGameTutorial, false);
+    SetShown(PanelInGameTutorial2, false);
+    TutorialMode = false;
+  }
+  // The region's tile manager is taken over here (starting flat) once it exists.
+  // The tile options restored from the settings file take effect.
+  for (const char* command : kTileOptionCommands) GUICommand(command);
+
+  // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
+  if (TextCopyright) TextCopyright->text = ado.Loka("APP_COPYRIGHT_SRTM");
+
+  // The point the region's orbit camera turns about, and the two overlays of the tile view: the
+  // position cylinder above that point (hidden until the camera moves) and the rotation canvas
+  // just in front of the camera.
+  const RotatingCamera* orbit =
+      ado.ActiveCamera ? ado.ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
+  ado.ActiveCameraTargetPoint = orbit ? orbit->CameraTargetPointTransform.get() : nullptr;
+  if (ado.OverlayPosCylinderTemplate && ado.ActiveCameraTargetPoint) {
+    if (Node* cylinder =
+            ado.OverlayPosCylinderTemplate->Instantiate(ado.ActiveCameraTargetPoint.get())) {
+      cylinder->SetLocalPosition(kCylinderPosition);
+      cylinder->SetActive(false);
+      OverlayPosMarkerCylinder = cylinder;
+    }
+  }
+  if (ado.OverlayRotationCanvasTemplate && ado.ActiveCamera) {
+    if (Node* canvas = ado.OverlayRotationCanvasTemplate->Instantiate(ado.ActiveCamera.get())) {
+      canvas->SetLocalPosition(kRotationCanvasPosition);
+      canvas->SetLocalScale(Vec3(kRotationCanvasScale));
+      canvas->SetLocalEulerAngles(kRotationCanvasAngles);
+      OverlayRotationMarker = canvas;
+    }
+  }
+  if (!TutorialMode) SceneInfoActivate();
+  // The labels are prepared here once the label preparation exists.
+}
+
+}  // namespace kst
