@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/FakeLocationService.h"
 #include "platform/ui/InputField.h"
+#include "support/CaseName.h"
 #include "ui/DeviceLocation.h"
 
 namespace kst::test {
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceCase{"NeverAFix", true, -1, Status::Running, "Timed out", false, 1, 0},
         ServiceCase{"Failed", true, 3, Status::Failed, "Unable to determine device location", false,
                     1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DeviceLocationScene, AnIPhoneAsksTheServiceToo) {
   service.fix = {-33.8688, 151.2093, 58, 10, 1767225600};

@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GlobeCase{"DateLine", "0", "-179.9", 0, -179.9f},
                       GlobeCase{"EmptyLatitudeIsZero", "", "-74", 0, -74},
                       GlobeCase{"NorthPole", "90", "0", 90, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(PositionSearchScene, ASecondSearchReplacesTheMarker) {
   Start();
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LongTextIsQuotedShort", "5", std::string(60, 'x'),
                     "“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…” is not a number of degrees (for "
                     "example 48.5 or -9.25)."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A region view stands in as the scene loader leaves it: the region's scene with its camera as
 // the active camera, and the interface controller without the globe.
