@@ -32,6 +32,7 @@ bool WindowRunner::Open(std::string* whyNot) {
 
 int WindowRunner::Run() {
   ProgramSession session(commandLine_, paths_, window_->width(), window_->height());
+  session.input().SetClipboard(&SdlWindow::ClipboardText);
   GlRenderer renderer;
   Clock& clock = Clock::Current();
   if (clock.targetFrameRate() <= 0) clock.SetTargetFrameRate(kDefaultFrameRate);

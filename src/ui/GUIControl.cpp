@@ -63,6 +63,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "InputPositionLon", InputPositionLon);
   Visit(v, "InputPositionMessage", InputPositionMessage);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
+  Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
 
@@ -71,12 +72,18 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsToggleLights", OptionsToggleLights);
   Visit(v, "OptionsToggleRotate", OptionsToggleRotate);
   Visit(v, "OptionsToggleDisasters", OptionsToggleDisasters);
+  Visit(v, "DisasterFeedStatus", DisasterFeedStatus);
   Visit(v, "OptionsToggleTiles", OptionsToggleTiles);
   Visit(v, "SeasonTime", SeasonTime);
   Visit(v, "CityDisplay", CityDisplay);
   Visit(v, "OptionsSliderSunRotationSpeed", OptionsSliderSunRotationSpeed);
   Visit(v, "OptionsSliderDate", OptionsSliderDate);
   Visit(v, "OptionsSliderTimeZone", OptionsSliderTimeZone);
+
+  // ----- User marker data -----
+  Visit(v, "GPSDataFromUser", GPSDataFromUser);
+  Visit(v, "GPSDataFromUserURL", GPSDataFromUserURL);
+  Visit(v, "UserDataStatus", UserDataStatus);
 
   // ----- Tile-scene options -----
   Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);

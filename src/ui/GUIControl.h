@@ -86,6 +86,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<InputField> InputPositionLon;  // decimal degrees, east positive
   Ref<Text> InputPositionMessage;    // why the typed text could not be used (empty otherwise)
   Ref<Node> PanelDisasterInfo;
+  Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;
   Ref<Node> PanelTileLoaderInfo;
 
@@ -94,12 +95,18 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Toggle> OptionsToggleLights;
   Ref<Toggle> OptionsToggleRotate;
   Ref<Toggle> OptionsToggleDisasters;
+  Ref<Node> DisasterFeedStatus;  // beside the disasters toggle: "feed unavailable" after a failure
   Ref<Toggle> OptionsToggleTiles;
   Ref<Dropdown> SeasonTime;
   Ref<Dropdown> CityDisplay;
   Ref<Slider> OptionsSliderSunRotationSpeed;
   Ref<Slider> OptionsSliderDate;
   Ref<Slider> OptionsSliderTimeZone;
+
+  // ----- User marker data -----
+  Ref<InputField> GPSDataFromUser;     // the marker text (multi-line)
+  Ref<InputField> GPSDataFromUserURL;  // the address of a marker text
+  Ref<Text> UserDataStatus;            // what the last import did, or why a download failed
 
   // ----- Tile-scene options -----
   Ref<Toggle> OptionsToggleCitiesTiles;

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "core/ApplicationData.h"
-#include "platform/core/Utf8.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/Screen.h"
@@ -146,13 +145,17 @@ void ClickThrough::PressKey(Key key, int settleFrames) {
 }
 
 void ClickThrough::Type(std::string_view text, int settleFrames) {
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t start = pos;
-    Utf8::Next(text, pos);
-    scene_.QueueText(std::string(text.substr(start, pos - start)));
-    scene_.Step();
-  }
-  scene_.Step(settleFrames);
+  scene_.router().QueueText(std::string(text));
+  scene_.Step(1 + settleFrames);
+}
+
+void ClickThrough::Paste(std::string clipboard, int settleFrames) {
+  scene_.router().SetClipboard([text = std::move(clipboard)] { return text; });
+  scene_.Queue(KeyChanged{Key::LeftControl, true});
+  scene_.Queue(KeyChanged{Key::V, true});
+  scene_.Queue(KeyChanged{Key::V, false});
+  scene_.Queue(KeyChanged{Key::LeftControl, false});
+  scene_.Step(1 + settleFrames);
 }
 
 ::testing::AssertionResult ClickThrough::Shown(std::string_view path) const {

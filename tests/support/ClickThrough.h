@@ -78,9 +78,10 @@ class ClickThrough {
   void TapAt(const Vec2& point, int settleFrames = 3);
   // Presses and releases a key on the next two frames, then runs `settleFrames` frames.
   void PressKey(Key key, int settleFrames = 2);
-  // Types text (into the input field that has the keyboard) one character a frame, as a person
-  // types, then runs `settleFrames` frames.
-  void Type(std::string_view text, int settleFrames = 2);
+  // Types text as the window's text input delivers it (into the field that has the keyboard).
+  void Type(std::string_view text, int settleFrames = 1);
+  // Puts `clipboard` on the clipboard and presses Ctrl+V.
+  void Paste(std::string clipboard, int settleFrames = 1);
 
   // Active in the hierarchy, on an enabled canvas, with its rectangle on the screen.
   ::testing::AssertionResult Shown(std::string_view path) const;
