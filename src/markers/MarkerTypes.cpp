@@ -1,12 +1,13 @@
 #include "markers/MarkerTypes.h"
 
+#include "markers/GPSMarker.h"
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
 
 namespace kst {
 
-void RegisterMarkerTypes(ComponentRegistry& /*components*/, AssetRegistry& /*assets*/) {
-  // No component types yet: the subsystem's first component adds its line here.
+void RegisterMarkerTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
+  components.Add<GPSMarker>();
 }
 
 }  // namespace kst

@@ -1,6 +1,7 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "markers/MarkerCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
@@ -17,6 +18,7 @@ void AddAllCommands(CommandTable& table) {
   AddTutorialCommands(table);
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
+  AddMarkerCommands(table);
   AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);

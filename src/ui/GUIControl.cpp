@@ -87,6 +87,7 @@ void GUIControl::Fields(FieldVisitor& v) {
 
   // ----- Tile-scene options -----
   Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);
+  Visit(v, "OptionsToggleTopographyTiles", OptionsToggleTopographyTiles);
   Visit(v, "OptionsToggleDisasterTiles", OptionsToggleDisasterTiles);
   Visit(v, "OptionsToggleOneFingerControl", OptionsToggleOneFingerControl);
   Visit(v, "OptionsSliderTileHightMulti", OptionsSliderTileHightMulti);

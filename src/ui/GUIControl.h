@@ -110,6 +110,7 @@ class GUIControl final : public Component, public CommandSink {
 
   // ----- Tile-scene options -----
   Ref<Toggle> OptionsToggleCitiesTiles;
+  Ref<Toggle> OptionsToggleTopographyTiles;
   Ref<Toggle> OptionsToggleDisasterTiles;
   Ref<Toggle> OptionsToggleOneFingerControl;
   Ref<Slider> OptionsSliderTileHightMulti;
@@ -180,6 +181,15 @@ class GUIControl final : public Component, public CommandSink {
   // goes out on the Windows editor platform.
   void AnalyticSendData(std::string_view CustomEventName);
   void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
+  // ----- City display (defined in markers/CityDisplay.cpp) -----
+  // Applies the mode of the city drop-down (CityDisplay) to the markers of the marker list.
+  void UpdateCityDisplay();
+  // Shows the city and feature labels of the marker list whose population lies in (min, max];
+  // country labels show in every mode but 0.
+  void CheckCityLabel(int min, int max);
+  // Whether the current mode allows the marker (lower population bounds inclusive).
+  bool ShowCityMarkerOnMap(const GPSMarker& m) const;
+
   // While active, the controller is the command sink that widgets send to.
   ~GUIControl() override;
   void OnEnable() override;
