@@ -253,6 +253,10 @@ class GUIControl final : public Component, public CommandSink {
   // Main menu: the rig swings the globe camera on its own and the user has no control over the
   // orbit camera; globe view: the rig stands still and the user steers.
   void SetMenuCameraRotation(bool menu);
+  // Leaves the main menu for a view: the main menu and its symbols go, the in-view bar comes,
+  // and the menu's rotator stops (EnterGlobeScene.cpp). Entering the globe view and every scene
+  // the scene loader has opened take these steps.
+  void ShowViewBar();
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
@@ -274,7 +278,10 @@ class GUIControl final : public Component, public CommandSink {
   // Dresses the interface for the region or globe scene that ApplicationData::LoadLevel has just
   // made the active scene (levelName: its bundle): the scene's globe and lights, the region
   // view's panels, the options of the settings file, the tutorial's step, the tile overlays.
-  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName);
+  // The scene shows as a view with the in-view bar; the tile view's widgets only for a region.
+  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName, bool globeScene);
+  // The widgets of a tile region's view (GUIControlRegionSetUp.cpp).
+  void ShowTileViewWidgets();
 };
 
 }  // namespace kst

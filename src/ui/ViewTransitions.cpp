@@ -10,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/CommandTable.h"
 #include "ui/ControlSteps.h"
 #include "ui/GUIControl.h"
@@ -19,11 +20,13 @@ namespace {
 
 constexpr std::string_view kEmptyScene = "empty";
 
-// The globe view's widgets that a tile scene shows and leaving it hides.
+// The globe view's widgets that a tile scene shows and leaving it hides (the one-finger control
+// too: it belongs to the tile view and would otherwise stay over the globe or the main menu).
 constexpr std::array kTileSceneWidgets = {
     KST_GC_NODE(HeightGradientDisplay), KST_GC_NODE(PanelTileLoaderInfo),
     KST_GC_NODE(UISymbolGoogleMaps),    KST_GC_NODE(TileCurvedSwitcherPanel),
     KST_GC_NODE(MenuOptions),           KST_GC_NODE(MenuOptionsTiles),
+    KST_GC_NODE(PanelOneFingerControl),
 };
 
 // What the main menu hides of the views and the tutorial.
@@ -99,6 +102,8 @@ void TileSceneRemover(GUIControl& gc) {
   ShowGlobeLevel(gc);
   SetShown(gc, KST_GC_NODE(DisplayDownload), false);
   SetShown(gc, KST_GC_NODE(UI_PanelGlobeMapSelectionSymbol), true);
+  // The region's data-source notice goes with it.
+  if (gc.TextCopyright) SetShown(gc.TextCopyright->node(), false);
   LoadEmptyScene();
   ApplicationData* ado = RequiredState(gc);
   if (!ado) return;
