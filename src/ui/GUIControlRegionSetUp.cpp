@@ -111,7 +111,8 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
     }
   }
   if (!TutorialMode) SceneInfoActivate();
-  // The labels are prepared here once the label preparation exists.
+  ado.StartLabelUpdate();
+  // The tile manager's forced first label update joins with the tile manager.
 }
 
 }  // namespace kst
