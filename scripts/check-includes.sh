@@ -21,9 +21,10 @@ declare -A allowed=(
   [localization]="localization/ platform/ $hubs"
   [globe]="globe/ platform/ $hubs"
   # the loading display and the view transitions watch the bundle manager, steer the orbit
-  # camera and fill localised labels; the controller reads declared references
+  # camera and fill localised labels; the controller reads declared references; the position
+  # search puts the view over a place where the globe's layout has it
   [ui]="ui/ platform/ $hubs core/AssetBundleManager.h core/DeclaredRef.h globe/RotatingCamera.h
-        localization/LokaID.h"
+        globe/GlobeGeometry.h localization/LokaID.h"
   # tiles drop their detailed model's bundle and read the orbit camera's zoom distance
   [tiles]="tiles/ platform/ $hubs core/AssetBundleManager.h globe/RotatingCamera.h"
   # markers face and measure against the orbit camera, read the tile manager's height factor,
