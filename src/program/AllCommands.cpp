@@ -1,9 +1,11 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "markers/MarkerCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
+#include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
@@ -16,6 +18,8 @@ void AddAllCommands(CommandTable& table) {
   AddTutorialCommands(table);
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
+  AddMarkerCommands(table);
+  AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
 }

@@ -2,11 +2,12 @@
 
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "tiles/TileManager.h"
 
 namespace kst {
 
-void RegisterTileTypes(ComponentRegistry& /*components*/, AssetRegistry& /*assets*/) {
-  // No component types yet: the subsystem's first component adds its line here.
+void RegisterTileTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
+  components.Add<TileManager>();
 }
 
 }  // namespace kst

@@ -59,6 +59,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "MenuOptionsTiles", MenuOptionsTiles);
   Visit(v, "UI_PanelGlobeMapSelection", UI_PanelGlobeMapSelection);
   Visit(v, "InputPositionPanel", InputPositionPanel);
+  Visit(v, "InputPositionLat", InputPositionLat);
+  Visit(v, "InputPositionLon", InputPositionLon);
+  Visit(v, "InputPositionMessage", InputPositionMessage);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
   Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
@@ -84,6 +87,7 @@ void GUIControl::Fields(FieldVisitor& v) {
 
   // ----- Tile-scene options -----
   Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);
+  Visit(v, "OptionsToggleTopographyTiles", OptionsToggleTopographyTiles);
   Visit(v, "OptionsToggleDisasterTiles", OptionsToggleDisasterTiles);
   Visit(v, "OptionsToggleOneFingerControl", OptionsToggleOneFingerControl);
   Visit(v, "OptionsSliderTileHightMulti", OptionsSliderTileHightMulti);
