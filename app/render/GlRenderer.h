@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/render/FrameSnapshot.h"
@@ -11,6 +13,7 @@
 namespace kst {
 
 class FontLibrary;
+class Material;
 class MeshCache;
 class OffscreenTarget;
 class PostProcess;
@@ -19,7 +22,9 @@ class ShaderProgram;
 class SkyRenderer;
 class TextureCache;
 class UiRenderer;
+struct DrawItem;
 struct ShaderDefinition;
+struct ShaderProperty;
 
 // Draws the scene graph with OpenGL 3.3 core: every active camera in depth order (perspective or
 // orthographic, clip planes, clear flags, culling mask, level-of-detail choice, its post-
@@ -30,7 +35,11 @@ struct ShaderDefinition;
 // Frames are drawn into the frame picture, an off-screen target of the screen's size, which the
 // window shows (Present) and screenshots read. DrawFrame draws only when the frame's signature
 // differs from the last drawn one, so a still scene costs a walk over the scene graph and nothing
-// on the graphics side.
+// on the graphics side. A change that is only the drift of cameras and lights waits for
+// RenderSettings::driftRedrawInterval. While the view moves (its cameras' placement changed since
+// the last drawn frame) the cameras may draw at a reduced scale, brought up to the frame's size
+// in one pass that also grades the picture, under the interface drawn at full size; the frame
+// after the view comes to rest is drawn at full size.
 //
 // Needs a current OpenGL 3.3 core context for its whole life; it is the engine's render backend
 // from construction to destruction.
@@ -58,17 +67,31 @@ class GlRenderer final : public RenderBackend {
   int frameHeight() const;
   const Stats& stats() const { return stats_; }
   size_t residentTextureBytes() const;
+  // Whether a globe surface draws its concentric night-light and cloud layers in its own pass
+  // (on by default; off draws each layer as a pass of its own, blended over the surface).
+  void SetSinglePassGlobe(bool on) { singlePassGlobe_ = on; }
+  // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
+  // view moves; 1 draws every frame at full size.
+  void SetScaleWhileMoving(float scale);
+  float lastDrawnScale() const { return lastScale_; }
 
   void Render(Camera& camera, RenderTarget* target) override;
   bool ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+  bool CaptureScreen(int width, int height, std::vector<uint8_t>& rgba) override;
 
  private:
-  struct DrawItem;
   void EnsureFrame(int width, int height);
   void DrawCamera(Camera& camera, const OffscreenTarget& destination);
   void DrawScene(Camera& camera, const OffscreenTarget& target);
   void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye);
+  void BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
+                      const Material& material, std::string_view prefix, int& unit);
+  void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
+  // Every screen camera and the overlays into `target`.
+  void DrawScreenCameras(const OffscreenTarget& target, float scale = 1);
+  // Whether the screen cameras can share one reduced picture (the grade, if any, covers all).
+  bool CanReduce() const;
   void DrawOverlays(const OffscreenTarget& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
   void SetLighting(const ShaderProgram& program) const;
@@ -83,6 +106,7 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<SkyRenderer> sky_;
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
+  std::unique_ptr<OffscreenTarget> reduced_;
   struct PooledTarget {
     std::weak_ptr<RenderTarget> target;
     std::unique_ptr<OffscreenTarget> offscreen;
@@ -90,9 +114,15 @@ class GlRenderer final : public RenderBackend {
   std::vector<PooledTarget> targets_;
   FrameSnapshot snapshot_;
   uint64_t lastSignature_ = 0;
+  uint64_t lastWithoutDrift_ = 0;
+  uint64_t lastView_ = 0;
+  double lastDrawTime_ = 0;
+  float scaleWhileMoving_ = 1;
+  float lastScale_ = 1;
   bool drawnOnce_ = false;
   int lastAtlasGeneration_ = 0;
   long frameNumber_ = 0;
+  bool singlePassGlobe_ = true;
   // The sun and ambient light of the camera being drawn.
   Vec3 lightDir_{0, 1, 0};
   Vec3 lightColor_{0};

@@ -163,6 +163,13 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(AsWindow(window_));
 }
 
+std::string SdlWindow::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string copy = text ? text : "";
+  SDL_free(text);
+  return copy;
+}
+
 void SdlWindow::SetTextInput(bool on) {
   if (on == textInput_) return;
   textInput_ = on;

@@ -37,6 +37,8 @@ class SdlWindow {
   int height() const { return height_; }
   // On-screen keyboard and composed text, while an input field has the keyboard.
   void SetTextInput(bool on);
+  // The text on the system clipboard (empty when there is none).
+  static std::string ClipboardText();
 
  private:
   SdlWindow() = default;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/math/EngineMath.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/NodeTemplate.h"
@@ -226,6 +227,38 @@ class ApplicationData final : public Component {
   Task LoadAssetBundleAsset(std::string BundleName, std::string AssetName, Node* ParentObj);
   // ChangeGlobeTexture(TargetLayer) once start-up has finished.
   Task ChangeGlobeTextureAfterStartUp(std::string TargetLayer);
+
+  // ----- The tile manager of a region (tiles/RegionTiles.cpp) -----
+ public:
+  // tileManager := the tile manager of the loaded scenes (none outside regions); its curved
+  // tiles are hidden, so that a region starts flat.
+  void TakeOverTileManager();
+  // Whether the region's heights come from ASTER data (the data-source notice names it).
+  bool RegionHasAsterData() const;
+  // Forces the tile manager's next label update (no tile manager: nothing).
+  void ForceTileLabelUpdate();
+  // A tile's detailed model `copy` has been placed below `parent`: an ASTER region lowers it, and
+  // a parent that is a tile takes the model over (its coarse mesh hidden, its colliders set).
+  void PlaceTileModel(Node* parent, Node* copy);
+  // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
+ public:
+  // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers
+  // or StaticMarkers in a tile scene, GlobeBaseMarkers elsewhere) and MarkerListData (below
+  // "MarkerGroupData", kept when there is no such node), then runs "CityDisplay".
+  void UpdateMarkerList();
+  // Starts the label preparation over the markers below `go` within `distance` of the camera
+  // target (`LoadAllOther` has no effect).
+  void PrepareLabels(Node* go, float distance, bool LoadAllOther);
+  // Label preparation over the scene node "StaticMarkers" at distance 5 (a tile scene loaded).
+  void StartLabelUpdate();
+  // Merges the pins of the globe markers into sixteen combined meshes.
+  void OptimizeMarker();
+  // Builds one combined mesh on `go` from the entries, with MarkerLinesMaterial, and logs the
+  // count.
+  void CombineMeshes(Node* go, const std::vector<CombineInstance>& ci);
+  // The per-frame marker work: the periodic tick in frames in which the camera moved; the full
+  // refresh and, outside tile scenes, label preparation on a pointer release or a scroll.
+  void UpdateMarkers();
 
   // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
  public:

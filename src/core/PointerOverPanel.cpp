@@ -27,10 +27,7 @@ bool PanelContains(Node& panel, const Vec2& screenPoint) {
 void ApplicationData::Update() {
   UpdatePointerOverPanel();
   if (!ActiveCamera) return;
-  // The markers' periodic tick joins here for the frames in which the camera moved...
-  TakeCameraMove();
-  // ...and their refresh and the label preparation for a pointer release or a scroll.
-  TakeMarkerRefresh();
+  UpdateMarkers();
 }
 
 void ApplicationData::UpdatePointerOverPanel() {

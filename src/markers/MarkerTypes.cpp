@@ -1,12 +1,15 @@
 #include "markers/MarkerTypes.h"
 
+#include "markers/GPSMarker.h"
+#include "markers/PlaceTable.h"
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
 
 namespace kst {
 
-void RegisterMarkerTypes(ComponentRegistry& /*components*/, AssetRegistry& /*assets*/) {
-  // No component types yet: the subsystem's first component adds its line here.
+void RegisterMarkerTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
+  components.Add<GPSMarker>();
+  components.Add<PlaceTable>();
 }
 
 }  // namespace kst

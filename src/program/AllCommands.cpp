@@ -1,9 +1,13 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "markers/MarkerCommands.h"
+#include "tiles/TileOptionCommands.h"
+#include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
+#include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
@@ -16,8 +20,12 @@ void AddAllCommands(CommandTable& table) {
   AddTutorialCommands(table);
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
+  AddMarkerCommands(table);
+  AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
+  AddTileRegionCommands(table);
+  AddTileOptionCommands(table);
 }
 
 }  // namespace kst

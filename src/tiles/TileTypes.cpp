@@ -2,11 +2,15 @@
 
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "tiles/Tile.h"
+#include "tiles/TileManager.h"
 
 namespace kst {
 
-void RegisterTileTypes(ComponentRegistry& /*components*/, AssetRegistry& /*assets*/) {
-  // No component types yet: the subsystem's first component adds its line here.
+void RegisterTileTypes(ComponentRegistry& components, AssetRegistry& assets) {
+  components.Add<TileManager>();
+  components.Add<Tile>();
+  static_cast<void>(assets);
 }
 
 }  // namespace kst

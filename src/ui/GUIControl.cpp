@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -58,7 +59,11 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "MenuOptionsTiles", MenuOptionsTiles);
   Visit(v, "UI_PanelGlobeMapSelection", UI_PanelGlobeMapSelection);
   Visit(v, "InputPositionPanel", InputPositionPanel);
+  Visit(v, "InputPositionLat", InputPositionLat);
+  Visit(v, "InputPositionLon", InputPositionLon);
+  Visit(v, "InputPositionMessage", InputPositionMessage);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
+  Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
 
@@ -67,6 +72,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsToggleLights", OptionsToggleLights);
   Visit(v, "OptionsToggleRotate", OptionsToggleRotate);
   Visit(v, "OptionsToggleDisasters", OptionsToggleDisasters);
+  Visit(v, "DisasterFeedStatus", DisasterFeedStatus);
   Visit(v, "OptionsToggleTiles", OptionsToggleTiles);
   Visit(v, "SeasonTime", SeasonTime);
   Visit(v, "CityDisplay", CityDisplay);
@@ -74,8 +80,14 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsSliderDate", OptionsSliderDate);
   Visit(v, "OptionsSliderTimeZone", OptionsSliderTimeZone);
 
+  // ----- User marker data -----
+  Visit(v, "GPSDataFromUser", GPSDataFromUser);
+  Visit(v, "GPSDataFromUserURL", GPSDataFromUserURL);
+  Visit(v, "UserDataStatus", UserDataStatus);
+
   // ----- Tile-scene options -----
   Visit(v, "OptionsToggleCitiesTiles", OptionsToggleCitiesTiles);
+  Visit(v, "OptionsToggleTopographyTiles", OptionsToggleTopographyTiles);
   Visit(v, "OptionsToggleDisasterTiles", OptionsToggleDisasterTiles);
   Visit(v, "OptionsToggleOneFingerControl", OptionsToggleOneFingerControl);
   Visit(v, "OptionsSliderTileHightMulti", OptionsSliderTileHightMulti);
@@ -83,6 +95,12 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsSliderTileGlossMulti", OptionsSliderTileGlossMulti);
   Visit(v, "OptionsSliderTileGlossiness", OptionsSliderTileGlossiness);
   Visit(v, "OptionsSliderTileLightDir", OptionsSliderTileLightDir);
+  Visit(v, "OptionsSliderTileHightMultiText", OptionsSliderTileHightMultiText);
+  Visit(v, "OptionsSliderTileBumpMultiText", OptionsSliderTileBumpMultiText);
+  Visit(v, "OptionsSliderTileGlossMultiText", OptionsSliderTileGlossMultiText);
+  Visit(v, "OptionsSliderTileGlossinessText", OptionsSliderTileGlossinessText);
+  Visit(v, "OptionsSliderTileLightDirText", OptionsSliderTileLightDirText);
+  Visit(v, "CanvasInGameMenu", CanvasInGameMenu);
 
   // ----- Scene nodes the options act on -----
   Visit(v, "Globe", Globe);
@@ -158,6 +176,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   VisitDeclaredRef<"Image">(v, "TileCurvedSwitcher", TileCurvedSwitcher);
   Visit(v, "TileCurved", TileCurved);
   Visit(v, "SpriteLevel2DMap", SpriteLevel2DMap);
+  Visit(v, "SpriteLevel3DMap", SpriteLevel3DMap);
   VisitDeclaredRef<"Text">(v, "TextCopyright", TextCopyright);
 }
 

@@ -16,6 +16,7 @@ class Dropdown;
 class GPSMarker;
 class Material;
 class Image;
+class InputField;
 class RectTransform;
 class Slider;
 class Text;
@@ -81,7 +82,11 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> MenuOptionsTiles;
   Ref<Node> UI_PanelGlobeMapSelection;
   Ref<Node> InputPositionPanel;
+  Ref<InputField> InputPositionLat;  // decimal degrees, north positive, or a place name
+  Ref<InputField> InputPositionLon;  // decimal degrees, east positive
+  Ref<Text> InputPositionMessage;    // why the typed text could not be used (empty otherwise)
   Ref<Node> PanelDisasterInfo;
+  Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;
   Ref<Node> PanelTileLoaderInfo;
 
@@ -90,6 +95,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Toggle> OptionsToggleLights;
   Ref<Toggle> OptionsToggleRotate;
   Ref<Toggle> OptionsToggleDisasters;
+  Ref<Node> DisasterFeedStatus;  // beside the disasters toggle: "feed unavailable" after a failure
   Ref<Toggle> OptionsToggleTiles;
   Ref<Dropdown> SeasonTime;
   Ref<Dropdown> CityDisplay;
@@ -97,8 +103,14 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Slider> OptionsSliderDate;
   Ref<Slider> OptionsSliderTimeZone;
 
+  // ----- User marker data -----
+  Ref<InputField> GPSDataFromUser;     // the marker text (multi-line)
+  Ref<InputField> GPSDataFromUserURL;  // the address of a marker text
+  Ref<Text> UserDataStatus;            // what the last import did, or why a download failed
+
   // ----- Tile-scene options -----
   Ref<Toggle> OptionsToggleCitiesTiles;
+  Ref<Toggle> OptionsToggleTopographyTiles;
   Ref<Toggle> OptionsToggleDisasterTiles;
   Ref<Toggle> OptionsToggleOneFingerControl;
   Ref<Slider> OptionsSliderTileHightMulti;
@@ -106,6 +118,12 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Slider> OptionsSliderTileGlossMulti;
   Ref<Slider> OptionsSliderTileGlossiness;
   Ref<Slider> OptionsSliderTileLightDir;
+  Ref<Text> OptionsSliderTileHightMultiText;
+  Ref<Text> OptionsSliderTileBumpMultiText;
+  Ref<Text> OptionsSliderTileGlossMultiText;
+  Ref<Text> OptionsSliderTileGlossinessText;
+  Ref<Text> OptionsSliderTileLightDirText;
+  Ref<Node> CanvasInGameMenu;
 
   // ----- Scene nodes the options act on (any may be absent) -----
   Ref<Node> Globe;
@@ -169,6 +187,15 @@ class GUIControl final : public Component, public CommandSink {
   // goes out on the Windows editor platform.
   void AnalyticSendData(std::string_view CustomEventName);
   void AnalyticSendData(std::string_view CustomEventName, const AnalyticsSink::EventData& data);
+  // ----- City display (defined in markers/CityDisplay.cpp) -----
+  // Applies the mode of the city drop-down (CityDisplay) to the markers of the marker list.
+  void UpdateCityDisplay();
+  // Shows the city and feature labels of the marker list whose population lies in (min, max];
+  // country labels show in every mode but 0.
+  void CheckCityLabel(int min, int max);
+  // Whether the current mode allows the marker (lower population bounds inclusive).
+  bool ShowCityMarkerOnMap(const GPSMarker& m) const;
+
   // While active, the controller is the command sink that widgets send to.
   ~GUIControl() override;
   void OnEnable() override;
@@ -232,6 +259,10 @@ class GUIControl final : public Component, public CommandSink {
   // Main menu: the rig swings the globe camera on its own and the user has no control over the
   // orbit camera; globe view: the rig stands still and the user steers.
   void SetMenuCameraRotation(bool menu);
+  // Leaves the main menu for a view: the main menu and its symbols go, the in-view bar comes,
+  // and the menu's rotator stops (EnterGlobeScene.cpp). Entering the globe view and every scene
+  // the scene loader has opened take these steps.
+  void ShowViewBar();
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
@@ -242,6 +273,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
   std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
   std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
+  std::shared_ptr<Texture> SpriteLevel3DMap;  // … and close to the ground there
   Ref<Text> TextCopyright;                    // the data-source notice
   // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
   static std::string CacheSizeText(std::uint64_t occupiedBytes);
@@ -253,7 +285,10 @@ class GUIControl final : public Component, public CommandSink {
   // Dresses the interface for the region or globe scene that ApplicationData::LoadLevel has just
   // made the active scene (levelName: its bundle): the scene's globe and lights, the region
   // view's panels, the options of the settings file, the tutorial's step, the tile overlays.
-  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName);
+  // The scene shows as a view with the in-view bar; the tile view's widgets only for a region.
+  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName, bool globeScene);
+  // The widgets of a tile region's view (GUIControlRegionSetUp.cpp).
+  void ShowTileViewWidgets();
 };
 
 }  // namespace kst

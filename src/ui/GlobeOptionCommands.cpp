@@ -66,7 +66,6 @@ constexpr CommandEntry kGlobeOptionCommands[] = {
     {"AirToggle", &AirToggle},       {"LightToggle", &LightToggle},
     {"RotateToggle", &RotateToggle}, {"DisasterToggle", &DisasterToggle},
     {"TileToggle", &TileToggle},     {"SeasonChange", &SeasonChange},
-    // "CityDisplay" (the city-label filter) joins with the label preparation.
 };
 
 }  // namespace

@@ -273,7 +273,7 @@ void ApplicationData::ReadSettingsFile() {
         continue;
       }
       dropdown->SetValue(*value);
-      // With a marker list, the city display is applied here once the markers exist.
+      if (entry.after == AfterRead::CityDisplay && MarkerList) ui.UpdateCityDisplay();
     } else {
       if (*value < 0 || *value >= kLanguageCount) {
         skip(fmt::format("{} is no language index (0 to {})", *value, kLanguageCount - 1));

@@ -59,6 +59,8 @@ class MainScene {
   // An input event for the next frame, through the interface input router as the window's
   // events go (a press on a widget reaches the widget, the rest the cameras).
   void Queue(const InputEvent& event) { router_.Queue(event); }
+  // The router the events go through (typed text, the clipboard of Ctrl+V).
+  UiInputRouter& router() { return router_; }
 
   Environment& environment() { return environment_; }
   const std::string& dataDir() const { return dataDir_; }

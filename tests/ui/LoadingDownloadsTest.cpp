@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"loader_beta", 600}},
                                    {"loader_beta"},
                                    "loader_beta: 60.0%"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(LoadingDownloads, TheCacheLabelShowsTheDownloadedBundles) {
   Text* label = gc_->UI_ButtonCache->GetComponentInChildren<Text>();
@@ -165,7 +166,9 @@ TEST_F(LoadingDownloads, TheCacheLabelShowsTheDownloadedBundles) {
   TaskHandle task = LoadRegion("loader_beta", "LOWRES_Beta");
   ASSERT_TRUE(RunUntil([&] { return task->IsDone(); }));
   EXPECT_EQ(scene_.engine().activeScene().name(), "LOWRES_Beta");
-  // The routine of the next frame reads the cache's new size.
+  // The region shows as a view, without the main menu; back in the main menu, the routine of the
+  // next frame reads the cache's new size.
+  gc_->GUICommand("LoadMenu");
   scene_.Step();
   const std::string size = GUIControl::CacheSizeText(AssetBundleManager::Cache().occupiedBytes());
   EXPECT_NE(size, "0.00");
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "CutMidBody",
                           {200, std::string(1000, 'x'), TestHttpServer::Behaviour::CloseMidBody},
                           "Connection closed before the whole body arrived"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kst::test

@@ -72,8 +72,18 @@ void InputField::Backspace() {
   SetText(std::move(t));
 }
 
+std::string_view InputField::ShownPart(std::string_view text) {
+  size_t end = 0;
+  for (int line = 0; line < kShownLines; ++line) {
+    end = text.find('\n', end);
+    if (end == text.npos) return text;
+    ++end;
+  }
+  return text.substr(0, end);
+}
+
 void InputField::ShowText() {
-  if (textComponent) textComponent->text = text_;
+  if (textComponent) textComponent->text = std::string(ShownPart(text_));
   if (placeholder) placeholder->SetEnabled(text_.empty());
 }
 

@@ -16,10 +16,13 @@ namespace kst {
 // out and onEndEdit runs.
 //
 // The field shows its text in textComponent, and `placeholder` (a hint) while the text is empty.
+// It shows the first kShownLines lines only: a pasted list of many thousand lines stays whole in
+// the field, but the label does not lay out more than a field can ever show.
 class InputField final : public Selectable {
   KST_COMPONENT(InputField)
  public:
   enum class LineType { SingleLine, MultiLineNewline };
+  static constexpr int kShownLines = 200;
 
   Signal<const std::string&> onValueChanged;
   Signal<const std::string&> onEndEdit;
@@ -41,6 +44,8 @@ class InputField final : public Selectable {
   // Removes the last character while focused.
   void Backspace();
   void Click() override { ActivateInputField(); }
+  // The part of a text that the label shows: up to and with the kShownLines-th line break.
+  static std::string_view ShownPart(std::string_view text);
 
   void Start() override;
   void Fields(FieldVisitor& v) override;

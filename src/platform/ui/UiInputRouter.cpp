@@ -211,10 +211,15 @@ bool UiInputRouter::PointerUp(int pointer, const Vec2& at) {
 }
 
 bool UiInputRouter::OnKey(const KeyChanged& key) {
+  if (key.key == Key::LeftControl) leftControl_ = key.down;
+  if (key.key == Key::RightControl) rightControl_ = key.down;
   if (!key.down) return false;  // releases always reach the engine
   if (wantsTextInput()) {
     InputField* field = focused_.get();
     switch (key.key) {
+      case Key::V:
+        if ((leftControl_ || rightControl_) && clipboard_) field->AppendText(clipboard_());
+        break;
       case Key::Backspace:
         field->Backspace();
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,9 +27,10 @@ class Selectable;
 // on a graphic without a widget is swallowed (panels block the globe behind them). While a
 // drop-down list is open, a press on one of its rows chooses that row and any other press closes
 // the list. While an input field has the keyboard, typed text goes into it, Backspace removes
-// the last character, Return ends a single-line edit, Escape leaves the field, and no other key
-// reaches the engine. Pointer positions always reach the engine; key releases too, so that no
-// key stays held.
+// the last character, Return ends a single-line edit, Escape leaves the field, Ctrl+V pastes
+// the clipboard's text (line breaks and all, in a multi-line field), and no other key reaches
+// the engine. Pointer positions always reach the engine; key releases too, so that no key stays
+// held.
 class UiInputRouter {
  public:
   explicit UiInputRouter(InputSource& source);
@@ -45,6 +47,9 @@ class UiInputRouter {
   bool wantsTextInput() const;
   // Whether an Escape press reached the engine since the last call.
   bool TakeEscape();
+  // Where Ctrl+V takes its text from (the window's clipboard; tests give their own). Without
+  // one, Ctrl+V pastes nothing.
+  void SetClipboard(std::function<std::string()> clipboard) { clipboard_ = std::move(clipboard); }
 
  private:
   struct TypedText {
@@ -70,6 +75,9 @@ class UiInputRouter {
   Ref<InputField> focused_;
   Vec2 mouse_{0};
   bool escape_ = false;
+  bool leftControl_ = false;  // the Control keys are held
+  bool rightControl_ = false;
+  std::function<std::string()> clipboard_;
 };
 
 }  // namespace kst

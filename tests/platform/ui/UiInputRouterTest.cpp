@@ -207,5 +207,35 @@ TEST_F(UiInputRouterTest, QueuedEventsWaitForDelivery) {
   EXPECT_TRUE(toggle->isOn());
 }
 
+TEST_F(UiInputRouterTest, ControlVPastesTheClipboardIntoTheFocusedField) {
+  auto* lines = Make<InputField>("Lines", {400, 300}, {200, 90});
+  lines->lineType = InputField::LineType::MultiLineNewline;
+  auto* address = Make<InputField>("Address", {400, 100}, {200, 30});
+  std::string clipboard = "1;2;A;;;TYPE_CITY\r\n3;4;B;;;TYPE_SIGN\n";
+  router.SetClipboard([&] { return clipboard; });
+
+  Click({400, 300});
+  router.HandleText("x");
+  router.Handle(KeyChanged{Key::V, true});  // no Control held: a plain V goes nowhere
+  router.Handle(KeyChanged{Key::V, false});
+  router.Handle(KeyChanged{Key::LeftControl, true});
+  router.Handle(KeyChanged{Key::V, true});
+  router.Handle(KeyChanged{Key::V, false});
+  router.Handle(KeyChanged{Key::LeftControl, false});
+  router.Handle(KeyChanged{Key::V, true});  // Control let go: no second paste
+  // The multi-line field keeps every line break of the pasted text, and stays in the edit.
+  EXPECT_EQ(lines->text(), "x" + clipboard);
+  EXPECT_TRUE(router.wantsTextInput());
+  EXPECT_FALSE(Snapshot().GetKey(Key::LeftControl));
+
+  // A single-line field takes the first line and ends its edit there.
+  Click({400, 100});
+  router.Handle(KeyChanged{Key::RightControl, true});
+  clipboard = "http://127.0.0.1/markers.txt\nsecond line";
+  router.Handle(KeyChanged{Key::V, true});
+  EXPECT_EQ(address->text(), "http://127.0.0.1/markers.txt");
+  EXPECT_FALSE(router.wantsTextInput());
+}
+
 }  // namespace
 }  // namespace kst

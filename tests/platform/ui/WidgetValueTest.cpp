@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,17 @@ TEST_F(WidgetValueTest, InputFieldLimitsCharactersAndEndsEditing) {
   f->AppendText("\nline");
   EXPECT_EQ(f->text(), "45.5\nline");
   EXPECT_TRUE(f->isFocused());
+
+  // A long list stays whole in the field; its label shows the lines a field can show.
+  std::string list;
+  for (int i = 0; i < 3 * InputField::kShownLines; ++i)
+    list += std::to_string(i) + ";0;P;;;TYPE_CITY\n";
+  f->SetText(list);
+  EXPECT_EQ(f->text(), list);
+  const std::string shown = label->text;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), InputField::kShownLines);
+  EXPECT_EQ(list.compare(0, shown.size(), shown), 0);
+  EXPECT_EQ(InputField::ShownPart("a\nb"), "a\nb");
 }
 
 TEST_F(WidgetValueTest, ButtonSendsCommandBeforeListenersAndOnlyWhenItCanAct) {
