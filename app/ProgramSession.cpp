@@ -80,8 +80,10 @@ ProgramSession::~ProgramSession() {
   StateDump::RemoveSection("input");
   StateDump::RemoveSection("materials");
   engine_.reset();
-  // A script that runs the program expects the pages it opened to be handed over by its end.
-  browser_->WaitForChildren();
+  // A script that runs the program expects the pages it opened to be handed over by its end,
+  // but an opener that does not end must not keep the program from ending.
+  constexpr double kBrowserHandOverSeconds = 2;
+  browser_->WaitForChildren(kBrowserHandOverSeconds);
   Browser::SetCurrent(nullptr);
   AnalyticsSink::SetCurrent(nullptr);
 }

@@ -21,8 +21,10 @@ class XdgOpenBrowser final : public Browser {
   XdgOpenBrowser& operator=(const XdgOpenBrowser&) = delete;
 
   const std::string& program() const { return program_; }
-  // Waits until every program started so far has ended (tests; the end of a run).
-  void WaitForChildren();
+  // Waits until every program started so far has ended, but no longer than maxSeconds: an
+  // opener that never ends must not hold up the program's exit (it is left running). Returns
+  // whether all of them ended.
+  bool WaitForChildren(double maxSeconds);
   // Programs started and not yet collected.
   size_t runningChildren() const { return children_.size(); }
 
