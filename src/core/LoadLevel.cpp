@@ -59,7 +59,7 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   ActiveCamera = engine.Find("Camera");
   MarkerParent = Node::Create("MarkerGroup");
   MarkerParentData = Node::Create("MarkerGroupData");
-  // The marker list is rebuilt once the markers exist, as the interface reads the settings file.
+  UpdateMarkerList();
   gui->SetUpForLoadedRegion(*this, levelName, globeScene);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/BundleButton.h"
 #include "ui/GUIControl.h"
 #include "ui/MobileOnly.h"
+#include "ui/PlaceSuggestions.h"
 #include "ui/TabState.h"
 #include "ui/ViewKindSymbol.h"
 #include "ui/ZoomHoldButton.h"
@@ -18,6 +19,7 @@ void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<MobileOnly>();
   components.Add<TabState>();
   components.Add<ViewKindSymbol>();
+  components.Add<PlaceSuggestions>();
   static_cast<void>(assets);
 }
 

@@ -17,6 +17,7 @@ struct ViewKind {
 constexpr ViewKind kViewKinds[] = {
     {&GUIControl::SpriteLevelGlobe, "globe"},
     {&GUIControl::SpriteLevel2DMap, "map-o"},
+    {&GUIControl::SpriteLevel3DMap, "cube"},
 };
 
 }  // namespace

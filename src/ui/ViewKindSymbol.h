@@ -4,9 +4,9 @@
 
 namespace kst {
 
-// The symbol on the view-kind display (DisplayAppLevel, the label's parent): the globe or the
-// flat map, after the picture that the commands and the scene loader give that display
-// (SpriteLevelGlobe, SpriteLevel2DMap).
+// The symbol on the view-kind display (DisplayAppLevel, the label's parent): the globe, the flat
+// map or the 3D map, after the picture that the commands, the scene loader and the tile manager
+// give that display (SpriteLevelGlobe, SpriteLevel2DMap, SpriteLevel3DMap).
 class ViewKindSymbol final : public Component {
   KST_COMPONENT(ViewKindSymbol)
  public:

@@ -94,8 +94,8 @@ void AbortDownload(GUIControl& gc) {
   gc.m_DownloadFailed = false;
 }
 
-// Leaves a tile scene for the globe view. One step joins as its subsystem arrives: rebuilding
-// the marker list once the globe camera is active again (label preparation).
+// Leaves a tile scene for the globe view; the marker list is rebuilt once the globe camera is
+// active again.
 void TileSceneRemover(GUIControl& gc) {
   gc.ResetOverlays();
   SetShown(gc, kTileSceneWidgets, false);
@@ -110,6 +110,7 @@ void TileSceneRemover(GUIControl& gc) {
   ShowGlobe(*ado, kGlobeNodesForGlobeView);
   if (Node* cams = Required(ado->GlobeBaseCams, kGlobeBaseCams.name); cams && cams->childCount())
     ado->ActiveCamera = cams->child(0);
+  ado->UpdateMarkerList();
   const Engine& engine = Engine::Get();
   gc.Globe = engine.Find("globe");
   gc.GlobeGlow = engine.Find("globe/Clouds");

@@ -1,12 +1,13 @@
 // The tour, clicked through as a person does: its first panel over the main menu with its text,
 // "Open the globe" on to the sea-floor globe with the globe step's panel and the in-view bar, the
-// region step's button disabled with its note while the content server has no tour region, and
+// region step's button (disabled with its note while the content server has no tour region), and
 // the ways out: "End the tour", Escape, and Menu.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "platform/ui/Text.h"
 #include "support/CaseName.h"
 #include "support/ClickThrough.h"
@@ -65,14 +66,42 @@ TEST_F(TourWalk, GoesFromTheMainMenuToTheSeaFloorGlobeWithItsTexts) {
   EXPECT_TRUE(ui.NoneUntranslated());
 }
 
-TEST_F(TourWalk, TheRegionStepIsDisabledWithItsNoteWhileTheServerHasNoTourRegion) {
+// The region step's button with the content server's list of bundles as it is (the tour region
+// listed) and with the tour region missing from it: enabled and on into the region, or visibly
+// disabled with its note.
+struct RegionStep {
+  const char* name;
+  bool listed;
+};
+constexpr RegionStep kRegionSteps[] = {{"RegionListed", true}, {"RegionMissing", false}};
+
+class TourRegionStep : public TourWalk, public ::testing::WithParamInterface<RegionStep> {};
+
+TEST_P(TourRegionStep, IsEnabledExactlyWhenTheServerListsTheTourRegion) {
   ToTheGlobeStep();
+  if (!GetParam().listed) {
+    AssetBundleManifest without;
+    for (const AssetBundleManifest::Entry& e : AssetBundleManager::m_AssetBundleManifest->entries())
+      if (e.name != "loader_grandcanyon") without.Add(e);
+    AssetBundleManager::m_AssetBundleManifest =
+        std::make_shared<const AssetBundleManifest>(std::move(without));
+    scene.Step();
+  }
   const std::string next = std::string(kGlobePanel) + "/ButtonTutorialNext";
+  const std::string note = std::string(kGlobePanel) + "/Note";
   EXPECT_TRUE(ui.Shown(next));
-  EXPECT_FALSE(ui.Tap(next)) << "the disabled button takes no tap";
-  EXPECT_TRUE(ui.Shown(std::string(kGlobePanel) + "/Note"));
-  EXPECT_EQ(ado->m_SceneName, "globeSea_2K");
+  if (GetParam().listed) {
+    EXPECT_TRUE(ui.NotShown(note));
+    ASSERT_TRUE(ui.Tap(next));
+    EXPECT_EQ(ado->m_SceneName, "loader_grandcanyon");
+  } else {
+    EXPECT_TRUE(ui.Shown(note));
+    EXPECT_FALSE(ui.Tap(next)) << "the disabled button takes no tap";
+    EXPECT_EQ(ado->m_SceneName, "globeSea_2K");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tour, TourRegionStep, ::testing::ValuesIn(kRegionSteps), CaseName());
 
 // The tour ends in the globe view it reached; Menu leads on to the main menu.
 struct WayOut {
