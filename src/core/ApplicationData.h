@@ -248,6 +248,15 @@ class ApplicationData final : public Component {
   // refresh and, outside tile scenes, label preparation on a pointer release or a scroll.
   void UpdateMarkers();
 
+  // ----- Disaster feed (markers/LoadDisasterInformation.cpp) -----
+ public:
+  // Fetches the disaster alert feed (build setting DisasterFeedBaseUrl + "/xml/rss.xml",
+  // bounded by DisasterFeedTimeoutSeconds and DisasterFeedMaxBytes), reads it a part per frame
+  // and hands its marker text to GUIControl::CreateDisasterData. A feed that cannot be fetched
+  // or read makes no markers, says why once in the error log and shows "feed unavailable"
+  // beside the disasters toggle. Started once by the start-up sequence.
+  Task LoadDisasterInformation();
+
   // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
  public:
   // With ActiveCamera present: true when it has moved since its position was last taken and the

@@ -1,6 +1,7 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "markers/DataImportCommands.h"
 #include "markers/MarkerCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
@@ -18,6 +19,7 @@ void AddAllCommands(CommandTable& table) {
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
   AddMarkerCommands(table);
+  AddDataImportCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
 }
