@@ -9,7 +9,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/render/DrawItem.h"
 #include "app/render/FontLibrary.h"
+#include "app/render/GlobeLayers.h"
 #include "app/render/MeshCache.h"
 #include "app/render/OffscreenTarget.h"
 #include "app/render/PostProcess.h"
@@ -91,15 +93,6 @@ bool IsOverlay(const Canvas& c) {
 
 }  // namespace
 
-struct GlRenderer::DrawItem {
-  const FrameSnapshot::MeshItem* mesh;
-  const MeshCache::GpuMesh* gpu;
-  int subMesh;
-  const Material* material;
-  ShaderLibrary::Entry shader;
-  float distance;
-};
-
 GlRenderer::GlRenderer(const std::string& fontDirectory)
     : shaders_(std::make_unique<ShaderLibrary>()),
       meshes_(std::make_unique<MeshCache>()),
@@ -149,17 +142,9 @@ bool GlRenderer::DrawFrame(bool force) {
   ++frameNumber_;
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
-  frame_->Bind();
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* camera : snapshot_.cameras) {
-    if (camera->targetTexture) {
-      RenderIntoTarget(*camera, *camera->targetTexture);
-    } else {
-      DrawCamera(*camera, *frame_);
-    }
-  }
-  DrawOverlays(*frame_);
+  for (Camera* camera : snapshot_.cameras)
+    if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
+  DrawScreenCameras(*frame_);
   lastSignature_ = signature;
   // A full atlas that started over during this frame leaves glyphs to place again next frame.
   lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;
@@ -167,6 +152,29 @@ bool GlRenderer::DrawFrame(bool force) {
   ++stats_.framesDrawn;
   if (frameNumber_ % kSweepEvery == 0) Sweep();
   return true;
+}
+
+void GlRenderer::DrawScreenCameras(const OffscreenTarget& target) {
+  target.Bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : snapshot_.cameras)
+    if (!camera->targetTexture) DrawCamera(*camera, target);
+  DrawOverlays(target);
+}
+
+bool GlRenderer::CaptureScreen(int width, int height, std::vector<uint8_t>& rgba) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
+  snapshot_.Collect(Screen::width(), Screen::height());
+  ++frameNumber_;
+  const OffscreenTarget capture(width, height, true, false);
+  DrawScreenCameras(capture);
+  rgba = capture.ReadPixels();
+  // The frame picture is left as it was; the next frame is drawn as usual.
+  drawnOnce_ = false;
+  return glGetError() == GL_NO_ERROR;
 }
 
 void GlRenderer::Sweep() {
@@ -320,6 +328,7 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
       (shader.definition->queue == RenderQueue::Opaque ? opaque : transparent).push_back(item);
     }
   }
+  if (singlePassGlobe_) MergeGlobeLayers(*shaders_, opaque, transparent);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : opaque) DrawItemNow(item, viewProj, eye);
@@ -360,27 +369,8 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const V
   program.Set("u_cameraPos", eye);
   SetLighting(program);
   int unit = 0;
-  for (const ShaderProperty& p : d.properties) {
-    switch (p.kind) {
-      case PropertyKind::Texture: {
-        const auto texture = item.material->GetTexture(p.name);
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, texture ? textures_->Get(texture, frameNumber_)
-                                             : textures_->Solid(p.fallback));
-        program.Set(p.name, unit++);
-        if (!p.presentUniform.empty()) program.Set(p.presentUniform, texture ? 1.0f : 0.0f);
-        break;
-      }
-      case PropertyKind::Float:
-        program.Set(p.name, item.material->HasProperty(p.name) ? item.material->GetFloat(p.name)
-                                                               : p.fallback[0]);
-        break;
-      case PropertyKind::Color:
-        program.Set(p.name, item.material->HasProperty(p.name) ? item.material->GetColor(p.name)
-                                                               : FromArray(p.fallback));
-        break;
-    }
-  }
+  BindProperties(program, d.properties, *item.material, {}, unit);
+  if (item.lights || item.clouds) BindLayers(program, item, unit);
   const BlendState& blend = kBlendStates[static_cast<int>(d.blend)];
   if (blend.blend) {
     glEnable(GL_BLEND);
@@ -398,11 +388,60 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const V
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
   }
   const MeshCache::Range& range = item.gpu->subMeshes[static_cast<size_t>(item.subMesh)];
+  // A rim-only layer lands at the far plane's depth, so the depth test keeps it to the pixels
+  // that nothing opaque covers.
+  if (item.rimOnly) glDepthRange(1, 1);
   glBindVertexArray(item.gpu->vertexArray);
   glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4));
   glBindVertexArray(0);
+  if (item.rimOnly) glDepthRange(0, 1);
   ++stats_.drawCalls;
+}
+
+void GlRenderer::BindProperties(const ShaderProgram& program,
+                                std::span<const ShaderProperty> properties,
+                                const Material& material, std::string_view prefix, int& unit) {
+  const auto uniform = [&](std::string_view name) {
+    return std::string(prefix) + std::string(name);
+  };
+  for (const ShaderProperty& p : properties) {
+    switch (p.kind) {
+      case PropertyKind::Texture: {
+        const auto texture = material.GetTexture(p.name);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture ? textures_->Get(texture, frameNumber_)
+                                             : textures_->Solid(p.fallback));
+        program.Set(uniform(p.name), unit++);
+        if (!p.presentUniform.empty())
+          program.Set(uniform(p.presentUniform), texture ? 1.0f : 0.0f);
+        break;
+      }
+      case PropertyKind::Float:
+        program.Set(uniform(p.name),
+                    material.HasProperty(p.name) ? material.GetFloat(p.name) : p.fallback[0]);
+        break;
+      case PropertyKind::Color:
+        program.Set(uniform(p.name), material.HasProperty(p.name) ? material.GetColor(p.name)
+                                                                  : FromArray(p.fallback));
+        break;
+    }
+  }
+}
+
+void GlRenderer::BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit) {
+  // Each layer's material with the properties of its own shader, under the layer's prefix.
+  const auto bind = [&](const Material* layer, std::string_view prefix) {
+    program.Set(std::string(prefix) + "On", layer ? 1.0f : 0.0f);
+    if (layer)
+      BindProperties(program, shaders_->ForMaterial(layer->shader()).definition->properties, *layer,
+                     prefix, unit);
+  };
+  bind(item.lights, "Lights");
+  bind(item.clouds, "Clouds");
+  bind(item.cloudsBeside, "CloudsBeside");
+  program.Set("u_centre", item.centre);
+  program.Set("u_cloudRadius", item.cloudRadius);
 }
 
 void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight) {
@@ -431,10 +470,15 @@ void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int ta
 
 void GlRenderer::DrawOverlays(const OffscreenTarget& target) {
   target.Bind();
-  // Overlay canvases live in screen pixels.
-  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(target.width()), 0.0f,
-                                 static_cast<float>(target.height()), -100000.0f, 100000.0f);
-  const UiRenderer::PixelScale one = [](const Vec3&) { return 1.0f; };
+  // Overlay canvases live in screen pixels; a target of another size shows them scaled by its
+  // height, centred across its width.
+  const float scale =
+      static_cast<float>(target.height()) / static_cast<float>(snapshot_.screenHeight);
+  const float width = static_cast<float>(target.width()) / scale;
+  const float left = 0.5f * (static_cast<float>(snapshot_.screenWidth) - width);
+  const Mat4 pixels = glm::ortho(left, left + width, 0.0f,
+                                 static_cast<float>(snapshot_.screenHeight), -100000.0f, 100000.0f);
+  const UiRenderer::PixelScale one = [scale](const Vec3&) { return scale; };
   std::vector<const FrameSnapshot::CanvasItem*> overlays;
   for (const FrameSnapshot::CanvasItem& c : snapshot_.canvases)
     if (IsOverlay(*c.canvas)) overlays.push_back(&c);

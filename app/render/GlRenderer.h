@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/render/FrameSnapshot.h"
@@ -11,6 +13,7 @@
 namespace kst {
 
 class FontLibrary;
+class Material;
 class MeshCache;
 class OffscreenTarget;
 class PostProcess;
@@ -19,7 +22,9 @@ class ShaderProgram;
 class SkyRenderer;
 class TextureCache;
 class UiRenderer;
+struct DrawItem;
 struct ShaderDefinition;
+struct ShaderProperty;
 
 // Draws the scene graph with OpenGL 3.3 core: every active camera in depth order (perspective or
 // orthographic, clip planes, clear flags, culling mask, level-of-detail choice, its post-
@@ -58,17 +63,25 @@ class GlRenderer final : public RenderBackend {
   int frameHeight() const;
   const Stats& stats() const { return stats_; }
   size_t residentTextureBytes() const;
+  // Whether a globe surface draws its concentric night-light and cloud layers in its own pass
+  // (on by default; off draws each layer as a pass of its own, blended over the surface).
+  void SetSinglePassGlobe(bool on) { singlePassGlobe_ = on; }
 
   void Render(Camera& camera, RenderTarget* target) override;
   bool ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+  bool CaptureScreen(int width, int height, std::vector<uint8_t>& rgba) override;
 
  private:
-  struct DrawItem;
   void EnsureFrame(int width, int height);
   void DrawCamera(Camera& camera, const OffscreenTarget& destination);
   void DrawScene(Camera& camera, const OffscreenTarget& target);
   void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye);
+  void BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
+                      const Material& material, std::string_view prefix, int& unit);
+  void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
+  // Every screen camera and the overlays into `target`.
+  void DrawScreenCameras(const OffscreenTarget& target);
   void DrawOverlays(const OffscreenTarget& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
   void SetLighting(const ShaderProgram& program) const;
@@ -93,6 +106,7 @@ class GlRenderer final : public RenderBackend {
   bool drawnOnce_ = false;
   int lastAtlasGeneration_ = 0;
   long frameNumber_ = 0;
+  bool singlePassGlobe_ = true;
   // The sun and ambient light of the camera being drawn.
   Vec3 lightDir_{0, 1, 0};
   Vec3 lightColor_{0};

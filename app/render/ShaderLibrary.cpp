@@ -63,7 +63,22 @@ constexpr ShaderDefinition kDefinitions[] = {
      kTintedTextureProperties},
 };
 
+// Not a name materials can give: the renderer chooses it for a surface with concentric layers.
+constexpr ShaderDefinition kCombinedGlobe{"GlobeSurface+layers",
+                                          src::kGlobeCombinedFragment,
+                                          RenderQueue::Opaque,
+                                          BlendMode::Opaque,
+                                          false,
+                                          kGlobeSurfaceProperties};
+
 }  // namespace
+
+ShaderLibrary::Entry ShaderLibrary::CombinedGlobe() {
+  if (!combinedGlobe_)
+    combinedGlobe_ = std::make_unique<ShaderProgram>(
+        kCombinedGlobe.name, shader_sources::kMeshVertex, kCombinedGlobe.fragment);
+  return {&kCombinedGlobe, combinedGlobe_.get()};
+}
 
 std::span<const ShaderDefinition> ShaderLibrary::Definitions() {
   return kDefinitions;

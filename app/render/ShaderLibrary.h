@@ -49,6 +49,9 @@ class ShaderLibrary {
   // The shader of that name; an unknown name is written to the error log once and drawn with
   // "Standard".
   Entry ForMaterial(std::string_view shaderName);
+  // The globe's surface drawing its night lights and clouds in the same pass (the surface's
+  // properties; the layers' maps are the renderer's to bind).
+  Entry CombinedGlobe();
   // One of the renderer's own programs, by a name of the renderer's choosing.
   const ShaderProgram& Program(std::string_view name, std::string_view vertexSource,
                                std::string_view fragmentSource);
@@ -60,6 +63,7 @@ class ShaderLibrary {
  private:
   std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs_;
   std::vector<std::unique_ptr<ShaderProgram>> materialPrograms_;  // by definition index
+  std::unique_ptr<ShaderProgram> combinedGlobe_;
   std::set<std::string, std::less<>> reportedUnknown_;
 };
 

@@ -62,6 +62,13 @@ void main() {
   "  return normalize(mat3(tx, bx, n) * t);\n"                                         \
   "}\n"                                                                                \
   "vec3 Unpack(vec4 t) { return t.xyz * 2.0 - 1.0; }\n"                                \
+  "float NightShare() {\n"                                                             \
+  "  if (dot(u_lightColor, u_lightColor) == 0.0) return 1.0;\n"                        \
+  "  return 1.0 - smoothstep(-0.15, 0.05, v_sun);\n"                                   \
+  "}\n"                                                                                \
+  "vec3 CloudLight(vec3 tint) {\n"                                                     \
+  "  return tint * (u_lightColor * max(v_sun, 0.0) + u_ambient);\n"                    \
+  "}\n"                                                                                \
   "float BlinnPhong(vec3 n, float power) {\n"                                          \
   "  vec3 v = normalize(u_cameraPos - v_worldPos);\n"                                  \
   "  vec3 h = normalize(v + u_lightDir);\n"                                            \
@@ -85,26 +92,31 @@ void main() {
 
 // The day side of the globe. The specular map holds the specular colour in rgb and the
 // smoothness in alpha (scaled by _GlossMapScale); without one, _SpecColor and _Glossiness.
-inline constexpr std::string_view kGlobeSurfaceFragment = KST_LIT_HEADER R"(
-uniform sampler2D _MainTex;
-uniform sampler2D _SpecGlossMap;
-uniform sampler2D _BumpMap;
-uniform float _SpecGlossMap_Present;
-uniform vec4 _MainColor;
-uniform vec4 _SpecColor;
-uniform float _Glossiness;
-uniform float _GlossMapScale;
+#define KST_GLOBE_SURFACE                                                            \
+  "uniform sampler2D _MainTex;\n"                                                    \
+  "uniform sampler2D _SpecGlossMap;\n"                                               \
+  "uniform sampler2D _BumpMap;\n"                                                    \
+  "uniform float _SpecGlossMap_Present;\n"                                           \
+  "uniform vec4 _MainColor;\n"                                                       \
+  "uniform vec4 _SpecColor;\n"                                                       \
+  "uniform float _Glossiness;\n"                                                     \
+  "uniform float _GlossMapScale;\n"                                                  \
+  "vec3 SurfaceColor() {\n"                                                          \
+  "  vec4 albedo = texture(_MainTex, v_uv) * _MainColor;\n"                          \
+  "  vec3 n = TangentToWorld(Unpack(texture(_BumpMap, v_uv)));\n"                    \
+  "  float diffuse = max(dot(n, u_lightDir), 0.0);\n"                                \
+  "  vec4 sg = texture(_SpecGlossMap, v_uv);\n"                                      \
+  "  bool mapped = _SpecGlossMap_Present > 0.5;\n"                                   \
+  "  vec3 specColor = mapped ? sg.rgb : _SpecColor.rgb;\n"                           \
+  "  float gloss = clamp(mapped ? sg.a * _GlossMapScale : _Glossiness, 0.0, 1.0);\n" \
+  "  float highlight = BlinnPhong(normalize(v_normal), exp2(10.0 * gloss + 1.0));\n" \
+  "  vec3 color = albedo.rgb * (u_lightColor * diffuse + u_ambient);\n"              \
+  "  return color + specColor * highlight * u_lightColor;\n"                         \
+  "}\n"
+
+inline constexpr std::string_view kGlobeSurfaceFragment = KST_LIT_HEADER KST_GLOBE_SURFACE R"(
 void main() {
-  vec4 albedo = texture(_MainTex, v_uv) * _MainColor;
-  vec3 n = TangentToWorld(Unpack(texture(_BumpMap, v_uv)));
-  float diffuse = max(dot(n, u_lightDir), 0.0);
-  vec4 sg = texture(_SpecGlossMap, v_uv);
-  vec3 specColor = _SpecGlossMap_Present > 0.5 ? sg.rgb : _SpecColor.rgb;
-  float gloss = clamp(_SpecGlossMap_Present > 0.5 ? sg.a * _GlossMapScale : _Glossiness, 0.0, 1.0);
-  float highlight = BlinnPhong(normalize(v_normal), exp2(10.0 * gloss + 1.0));
-  vec3 color = albedo.rgb * (u_lightColor * diffuse + u_ambient);
-  color += specColor * highlight * u_lightColor;
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(SurfaceColor(), 1.0);
 }
 )";
 
@@ -114,7 +126,7 @@ inline constexpr std::string_view kGlobeNightLightsFragment = KST_LIT_HEADER R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 void main() {
-  float night = dot(u_lightColor, u_lightColor) == 0.0 ? 1.0 : 1.0 - smoothstep(-0.15, 0.05, v_sun);
+  float night = NightShare();
   if (night <= 0.0) discard;
   vec4 lights = texture(_MainTex, v_uv) * _Color;
   fragColor = vec4(lights.rgb * lights.a * night, 1.0);
@@ -128,8 +140,71 @@ uniform vec4 _Color;
 void main() {
   vec4 t = texture(_MainTex, v_uv);
   float cover = dot(t.rgb, vec3(0.299, 0.587, 0.114)) * t.a * _Color.a;
-  float diffuse = max(v_sun, 0.0);
-  fragColor = vec4(_Color.rgb * (u_lightColor * diffuse + u_ambient), cover);
+  fragColor = vec4(CloudLight(_Color.rgb), cover);
+}
+)";
+
+// The globe's surface with its night lights and clouds in one pass, for layers that share the
+// surface's centre and texture mapping: the same colour the three layered passes blend, each
+// pixel shaded once. The clouds lie on a shell of radius u_cloudRadius around u_centre: the view
+// ray's point on that shell is carried back to the surface, and its offset turned into texture
+// coordinates through the screen-space derivatives, so the clouds keep their parallax.
+inline constexpr std::string_view kGlobeCombinedFragment = KST_LIT_HEADER KST_GLOBE_SURFACE R"(
+uniform float LightsOn;
+uniform sampler2D Lights_MainTex;
+uniform vec4 Lights_Color;
+uniform float CloudsOn;
+uniform sampler2D Clouds_MainTex;
+uniform vec4 Clouds_Color;
+uniform float CloudsBesideOn;
+uniform sampler2D CloudsBeside_MainTex;
+uniform vec3 u_centre;
+uniform float u_cloudRadius;
+// The texture coordinates of the cloud that the view ray through this pixel meets on the shell,
+// from this surface point's own ones.
+vec2 CloudUv(vec2 uvX, vec2 uvY) {
+  vec3 d = normalize(v_worldPos - u_cameraPos);
+  vec3 oc = u_cameraPos - u_centre;
+  float b = dot(oc, d);
+  float c = dot(oc, oc) - u_cloudRadius * u_cloudRadius;
+  float disc = max(b * b - c, 0.0);
+  // The near crossing from outside the shell, the far one from inside it.
+  float t = c > 0.0 ? -b - sqrt(disc) : -b + sqrt(disc);
+  vec3 onShell = u_cameraPos + t * d;
+  vec3 below = u_centre + normalize(onShell - u_centre) * length(v_worldPos - u_centre);
+  vec3 delta = below - v_worldPos;
+  vec3 px = dFdx(v_worldPos), py = dFdy(v_worldPos);
+  float a11 = dot(px, px), a12 = dot(px, py), a22 = dot(py, py);
+  float det = a11 * a22 - a12 * a12;
+  if (det <= 0.0) return v_uv;
+  float r1 = dot(delta, px), r2 = dot(delta, py);
+  return v_uv + ((a22 * r1 - a12 * r2) * uvX + (a11 * r2 - a12 * r1) * uvY) / det;
+}
+vec4 CloudTexel() {
+  vec2 uvX = dFdx(v_uv), uvY = dFdy(v_uv);
+  vec2 uv = CloudUv(uvX, uvY);
+  uv.y = clamp(uv.y, 0.0, 1.0);
+  if (uv.x >= 0.0 && uv.x <= 1.0) return textureGrad(Clouds_MainTex, uv, uvX, uvY);
+  // Beyond a side edge the other half's picture goes on.
+  if (CloudsBesideOn > 0.5)
+    return textureGrad(CloudsBeside_MainTex, vec2(uv.x - sign(uv.x - 0.5), uv.y), uvX, uvY);
+  return textureGrad(Clouds_MainTex, vec2(clamp(uv.x, 0.0, 1.0), uv.y), uvX, uvY);
+}
+void main() {
+  vec3 color = clamp(SurfaceColor(), 0.0, 1.0);
+  if (LightsOn > 0.5) {
+    float night = NightShare();
+    if (night > 0.0) {
+      vec4 lights = texture(Lights_MainTex, v_uv) * Lights_Color;
+      color = min(color + clamp(lights.rgb * lights.a * night, 0.0, 1.0), 1.0);
+    }
+  }
+  if (CloudsOn > 0.5) {
+    vec4 t = CloudTexel();
+    float cover = clamp(dot(t.rgb, vec3(0.299, 0.587, 0.114)) * t.a * Clouds_Color.a, 0.0, 1.0);
+    color = mix(color, clamp(CloudLight(Clouds_Color.rgb), 0.0, 1.0), cover);
+  }
+  fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -247,6 +322,7 @@ void main() {
 }
 )";
 
+#undef KST_GLOBE_SURFACE
 #undef KST_LIT_HEADER
 
 }  // namespace kst::shader_sources

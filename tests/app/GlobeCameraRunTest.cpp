@@ -39,7 +39,7 @@ TEST(GlobeCameraRun, ADragTurnsAndTheWheelZoomsTheGlobeCamera) {
   test::TempDir temp;
   const std::string dir = temp.path().string();
   const std::string cmd = "cd " + Quote(dir) + " && " + Quote(KST_KESTRANE_EXE) +
-                          " --headless --command EnterGlobe2K@5"
+                          " --headless --data-dir data --command EnterGlobe2K@5"
                           " --input drag:640,360:800,360@10-20 --input scroll:0.1@25"
                           " --frames 40 --dump out.json >stdout.txt 2>stderr.txt";
   const int raw = std::system(cmd.c_str());

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Texture.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -75,10 +76,11 @@ bool HaveProgram(const char* name) {
 
 class KestraneExe : public ::testing::Test {
  protected:
-  // `launcher` goes before the program (an environment change, xvfb-run).
+  // `launcher` goes before the program (an environment change, xvfb-run). The program's home is
+  // the test's directory, so a run without --data-dir keeps its data there too.
   RunResult Run(const std::vector<std::string>& args, const std::string& launcher = "") {
-    std::string cmd =
-        "cd " + Quote(dir.string()) + " && " + launcher + " " + Quote(KST_KESTRANE_EXE);
+    std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) + " " +
+                      launcher + " " + Quote(KST_KESTRANE_EXE);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     const int raw = std::system(cmd.c_str());
@@ -490,6 +492,7 @@ TEST_F(KestraneExe, AnUnwritableDumpFailsTheRun) {
 }
 
 struct BadArgs {
+  const char* name;
   std::vector<std::string> args;
   const char* message;
 };
@@ -506,44 +509,76 @@ TEST_P(KestraneBadArguments, StopWithStatusTwoAndAClearMessage) {
 }
 
 const BadArgs kBadArgs[] = {
-    {{"--bogus"}, "unknown argument \"--bogus\""},
-    {{"stray"}, "unknown argument \"stray\""},
-    {{"--headless", "--dump", "out.json"}, "--headless needs --frames N"},
-    {{"--headless", "--frames"}, "--frames needs a value"},
-    {{"--headless", "--frames", "x"}, "--frames \"x\": expected a whole number"},
-    {{"--headless", "--frames", "0"}, "--frames \"0\": expected a whole number"},
-    {{"--headless", "--frames", "3", "--step-ms", "0"}, "--step-ms \"0\""},
-    {{"--headless", "--frames", "3", "--step-ms", "fast"}, "--step-ms \"fast\""},
-    {{"--headless", "--frames", "3", "--command", "X"}, "--command \"X\": expected Name@FRAME"},
-    {{"--headless", "--frames", "3", "--command", "@2"}, "--command \"@2\""},
-    {{"--headless", "--frames", "3", "--command", "X@0"}, "--command \"X@0\""},
-    {{"--headless", "--frames", "3", "--command", "X@4", "--dump", "out.json"},
+    {"UnknownOption", {"--bogus"}, "unknown argument \"--bogus\""},
+    {"StrayWord", {"stray"}, "unknown argument \"stray\""},
+    {"HeadlessWithoutFrames", {"--headless", "--dump", "out.json"}, "--headless needs --frames N"},
+    {"FramesWithoutValue", {"--headless", "--frames"}, "--frames needs a value"},
+    {"FramesNotANumber",
+     {"--headless", "--frames", "x"},
+     "--frames \"x\": expected a whole number"},
+    {"FramesZero", {"--headless", "--frames", "0"}, "--frames \"0\": expected a whole number"},
+    {"StepZero", {"--headless", "--frames", "3", "--step-ms", "0"}, "--step-ms \"0\""},
+    {"StepNotANumber", {"--headless", "--frames", "3", "--step-ms", "fast"}, "--step-ms \"fast\""},
+    {"CommandWithoutFrame",
+     {"--headless", "--frames", "3", "--command", "X"},
+     "--command \"X\": expected Name@FRAME"},
+    {"CommandWithoutName", {"--headless", "--frames", "3", "--command", "@2"}, "--command \"@2\""},
+    {"CommandAtFrameZero",
+     {"--headless", "--frames", "3", "--command", "X@0"},
+     "--command \"X@0\""},
+    {"CommandAfterTheLastFrame",
+     {"--headless", "--frames", "3", "--command", "X@4", "--dump", "out.json"},
      "--command X@4: the run ends after 3 frames"},
-    {{"--headless", "--frames", "3", "--input", "drag:1,2@1"},
+    {"InputDragMissingEnd",
+     {"--headless", "--frames", "3", "--input", "drag:1,2@1"},
      "--input: input script \"drag:1,2@1\": wrong number"},
-    {{"--headless", "--frames", "3", "--input", "tap:1@1"},
+    {"InputTapOneCoordinate",
+     {"--headless", "--frames", "3", "--input", "tap:1@1"},
      "input script \"tap:1@1\": the position must be X,Y"},
-    {{"--headless", "--frames", "3", "--input", "key:@1"}, "unknown key \"\""},
-    {{"--headless", "--frames", "3", "--input", "scroll:much@1"},
+    {"InputKeyWithoutName",
+     {"--headless", "--frames", "3", "--input", "key:@1"},
+     "unknown key \"\""},
+    {"InputScrollNotANumber",
+     {"--headless", "--frames", "3", "--input", "scroll:much@1"},
      "the wheel value must be a number"},
-    {{"--headless", "--frames", "3", "--input", "wave:1@1"}, "unknown action"},
-    {{"--headless", "--frames", "3", "--input", "tap:1,2"}, "needs exactly one \"@\""},
-    {{"--headless", "--frames", "3", "--input", "key:W@3-2"}, "the range ends before it starts"},
-    {{"--headless", "--frames", "3", "--input", "key:W@2-9"}, "the run ends after 3 frames"},
-    {{"--headless", "--frames", "3", "--input", "scroll:1@4"}, "the run ends after 3 frames"},
-    {{"--headless", "--frames", "9", "--input", "tap:1,1@2", "--input", "drag:1,1:5,5@2-4"},
+    {"InputUnknownAction",
+     {"--headless", "--frames", "3", "--input", "wave:1@1"},
+     "unknown action"},
+    {"InputWithoutFrame",
+     {"--headless", "--frames", "3", "--input", "tap:1,2"},
+     "needs exactly one \"@\""},
+    {"InputRangeBackwards",
+     {"--headless", "--frames", "3", "--input", "key:W@3-2"},
+     "the range ends before it starts"},
+    {"InputRangePastTheEnd",
+     {"--headless", "--frames", "3", "--input", "key:W@2-9"},
+     "the run ends after 3 frames"},
+    {"InputScrollPastTheEnd",
+     {"--headless", "--frames", "3", "--input", "scroll:1@4"},
+     "the run ends after 3 frames"},
+    {"InputOverlapping",
+     {"--headless", "--frames", "9", "--input", "tap:1,1@2", "--input", "drag:1,1:5,5@2-4"},
      "overlaps an earlier"},
-    {{"--headless", "--frames", "3", "--set", "NoValue"}, "--set \"NoValue\": expected Key=Value"},
-    {{"--headless", "--frames", "3", "--data-dir", ""}, "--data-dir needs a directory"},
-    {{"--headless=yes"}, "--headless takes no value"},
-    {{"--headless", "--frames", "1", "--size", "640"}, "--size \"640\": expected WIDTHxHEIGHT"},
-    {{"--headless", "--frames", "1", "--size", "0x10"}, "--size \"0x10\""},
-    {{"--headless", "--frames", "1", "--size", "9000x10"}, "each from 1 to 8192"},
-    {{"--headless", "--frames", "1", "--size", "10x-1"}, "--size \"10x-1\""},
-    {{"--headless", "--frames", "1", "--screenshot", ""}, "--screenshot needs a file name"},
+    {"SetWithoutValue",
+     {"--headless", "--frames", "3", "--set", "NoValue"},
+     "--set \"NoValue\": expected Key=Value"},
+    {"DataDirEmpty",
+     {"--headless", "--frames", "3", "--data-dir", ""},
+     "--data-dir needs a directory"},
+    {"HeadlessWithValue", {"--headless=yes"}, "--headless takes no value"},
+    {"SizeOneNumber",
+     {"--headless", "--frames", "1", "--size", "640"},
+     "--size \"640\": expected WIDTHxHEIGHT"},
+    {"SizeZeroWidth", {"--headless", "--frames", "1", "--size", "0x10"}, "--size \"0x10\""},
+    {"SizeTooWide", {"--headless", "--frames", "1", "--size", "9000x10"}, "each from 1 to 8192"},
+    {"SizeNegativeHeight", {"--headless", "--frames", "1", "--size", "10x-1"}, "--size \"10x-1\""},
+    {"ScreenshotEmpty",
+     {"--headless", "--frames", "1", "--screenshot", ""},
+     "--screenshot needs a file name"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, KestraneBadArguments, ::testing::ValuesIn(kBadArgs));
+INSTANTIATE_TEST_SUITE_P(Cases, KestraneBadArguments, ::testing::ValuesIn(kBadArgs),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kst

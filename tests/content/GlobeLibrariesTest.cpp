@@ -10,6 +10,7 @@
 #include "content/ContentLevels.h"
 #include "content/GlobeContent.h"
 #include "platform/bundle/BundleVerifier.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -101,7 +102,7 @@ TEST_P(GlobeLibrariesTest, BundleHoldsTheTemplateWithItsLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLibrary, GlobeLibrariesTest, ::testing::ValuesIn(Libraries()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(GlobeContentFolder, ManifestListsEveryBundleWithItsHash) {
   if (!GlobeContent::Available()) GTEST_SKIP() << "globe content not built (scripts/content.sh)";

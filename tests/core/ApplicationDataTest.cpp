@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -40,6 +41,7 @@ TEST(GUIControlTest, SetUpFindsTheStateAndTheSettingsDirectory) {
 
 // Where the settings file goes, by platform.
 struct SettingsDirectoryCase {
+  const char* name;
   RuntimePlatform platform;
   const char* dataPath;
   const char* persistentDataPath;
@@ -70,20 +72,22 @@ TEST_P(SettingsDirectory, FollowsThePlatform) {
 INSTANTIATE_TEST_SUITE_P(
     Platforms, SettingsDirectory,
     ::testing::Values(
-        SettingsDirectoryCase{RuntimePlatform::Linux, "/home/ana/.local/share/kestrane", "/ignored",
-                              "/home/ana/.local/share/kestrane/"},
+        SettingsDirectoryCase{"Linux", RuntimePlatform::Linux, "/home/ana/.local/share/kestrane",
+                              "/ignored", "/home/ana/.local/share/kestrane/"},
         // The Linux data directory keeps an "Assets" in its name.
-        SettingsDirectoryCase{RuntimePlatform::Linux, "/srv/Assets/kestrane", "/ignored",
-                              "/srv/Assets/kestrane/"},
-        SettingsDirectoryCase{RuntimePlatform::Android, "/data/app/base.apk",
+        SettingsDirectoryCase{"LinuxPathWithAssets", RuntimePlatform::Linux, "/srv/Assets/kestrane",
+                              "/ignored", "/srv/Assets/kestrane/"},
+        SettingsDirectoryCase{"Android", RuntimePlatform::Android, "/data/app/base.apk",
                               "/storage/emulated/0/Android/data/kestrane/files",
                               "/storage/emulated/0/Android/data/kestrane/files/"},
-        SettingsDirectoryCase{RuntimePlatform::IPhone, "/var/app/Kestrane.app/Data",
+        SettingsDirectoryCase{"IPhone", RuntimePlatform::IPhone, "/var/app/Kestrane.app/Data",
                               "/var/mobile/Documents", "/var/mobile/Documents/"},
-        SettingsDirectoryCase{RuntimePlatform::WindowsEditor, "C:/Projects/Kestrane/Assets",
-                              "/ignored", "C:/Projects/Kestrane/Data//"},
-        SettingsDirectoryCase{RuntimePlatform::WindowsPlayer, "C:/Games/Kestrane_Data", "/ignored",
-                              "C:/Games/Kestrane_Data/"}));
+        SettingsDirectoryCase{"WindowsEditor", RuntimePlatform::WindowsEditor,
+                              "C:/Projects/Kestrane/Assets", "/ignored",
+                              "C:/Projects/Kestrane/Data//"},
+        SettingsDirectoryCase{"WindowsPlayer", RuntimePlatform::WindowsPlayer,
+                              "C:/Games/Kestrane_Data", "/ignored", "C:/Games/Kestrane_Data/"}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kst::test

@@ -13,6 +13,7 @@
 #include "platform/bundle/FileBytes.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/NodeTemplate.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() / 2); }},
         Damage{"Corrupted", [](std::vector<std::uint8_t>& b) { b[b.size() - 5] ^= 0x40; }},
         Damage{"Empty", [](std::vector<std::uint8_t>& b) { b.clear(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(BundleManagerTest, ABundleThatDoesNotDecodeIsNeverCached) {
   // Bytes whose hash the manifest lists but which are no bundle: the hash check passes and the

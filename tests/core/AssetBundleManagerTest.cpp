@@ -12,6 +12,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/NodeTemplate.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -111,6 +112,7 @@ TEST_F(BundleManagerTest, DependenciesAreLoadedWithTheBundleAndUnloadedWithIt) {
 }
 
 struct VariantCase {
+  const char* name;
   std::vector<std::string> activeVariants;
   std::string expected;
   bool ambiguityWarning;
@@ -134,11 +136,13 @@ TEST_P(VariantPick, PicksTheFirstActiveVariantElseTheFirstListed) {
             GetParam().ambiguityWarning);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, VariantPick,
-                         ::testing::Values(VariantCase{{"a", "b"}, "tex.a", false},
-                                           VariantCase{{"b", "a"}, "tex.b", false},
-                                           VariantCase{{"c", "a"}, "tex.a", false},
-                                           VariantCase{{}, "tex.b", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Variants, VariantPick,
+    ::testing::Values(VariantCase{"FirstActiveListed", {"a", "b"}, "tex.a", false},
+                      VariantCase{"SecondActiveFirst", {"b", "a"}, "tex.b", false},
+                      VariantCase{"UnknownThenListed", {"c", "a"}, "tex.a", false},
+                      VariantCase{"NoneActiveWarnsOfTheChoice", {}, "tex.b", true}),
+    test::CaseName());
 
 TEST_F(BundleManagerTest, UnloadCompleteDestroysLoadedObjectsPlainUnloadKeepsThem) {
   StartOnline();

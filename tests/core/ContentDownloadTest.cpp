@@ -14,6 +14,7 @@
 #include "platform/scene/NodeTemplate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
+#include "support/CaseName.h"
 #include "ui/GUIControl.h"
 
 namespace kst::test {
@@ -275,6 +276,7 @@ TEST_F(ContentDownloadTest, TheWebBuildSendsNoProbeAndUsesTheFolderBesideThePage
 }
 
 struct ManifestReload {
+  const char* name;
   RuntimePlatform platform;
   int manifestRequests;
   int referenceCount;
@@ -300,8 +302,10 @@ TEST_P(ManifestReloadTest, AndroidWithClearCacheFetchesTheManifestAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, ManifestReloadTest,
-                         ::testing::Values(ManifestReload{RuntimePlatform::Android, 2, 1},
-                                           ManifestReload{RuntimePlatform::Linux, 1, 2}));
+                         ::testing::Values(ManifestReload{"Android", RuntimePlatform::Android, 2,
+                                                          1},
+                                           ManifestReload{"Linux", RuntimePlatform::Linux, 1, 2}),
+                         test::CaseName());
 
 // ----- Cache size -----
 

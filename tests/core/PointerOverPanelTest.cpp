@@ -3,6 +3,7 @@
 
 #include "core/ApplicationData.h"
 #include "platform/ui/RectTransform.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -28,12 +29,15 @@ class PointerOverPanelTest : public ::testing::Test {
   GUIControl* gc = nullptr;
 };
 
-using PanelField = Ref<Node> GUIControl::*;
+struct PanelCase {
+  const char* name;
+  Ref<Node> GUIControl::*panel;
+};
 
-class OpenPanel : public PointerOverPanelTest, public ::testing::WithParamInterface<PanelField> {};
+class OpenPanel : public PointerOverPanelTest, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(OpenPanel, CountsAsInterfaceWhileOpenAndNotTheFrameAfterItCloses) {
-  Node& panel = *(gc->*GetParam());
+  Node& panel = *(gc->*GetParam().panel);
   EXPECT_FALSE(panel.activeSelf());
   panel.SetActive(true);
   scene.PointAt(Middle(panel));
@@ -48,7 +52,7 @@ TEST_P(OpenPanel, CountsAsInterfaceWhileOpenAndNotTheFrameAfterItCloses) {
 }
 
 TEST_P(OpenPanel, OutsideThePanelIsNotInterface) {
-  Node& panel = *(gc->*GetParam());
+  Node& panel = *(gc->*GetParam().panel);
   panel.SetActive(true);
   const auto corners = panel.GetComponent<RectTransform>()->GetWorldCorners();
   // Just beyond the upper-right corner (upper edges do not belong to the rectangle).
@@ -60,10 +64,13 @@ TEST_P(OpenPanel, OutsideThePanelIsNotInterface) {
   EXPECT_TRUE(ado->onGUI);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, OpenPanel,
-                         ::testing::Values(&GUIControl::MenuOptions, &GUIControl::MenuOptionsTiles,
-                                           &GUIControl::PanelInGameTutorial,
-                                           &GUIControl::PanelInGameTutorial2));
+INSTANTIATE_TEST_SUITE_P(
+    Panels, OpenPanel,
+    ::testing::Values(PanelCase{"MenuOptions", &GUIControl::MenuOptions},
+                      PanelCase{"MenuOptionsTiles", &GUIControl::MenuOptionsTiles},
+                      PanelCase{"PanelInGameTutorial", &GUIControl::PanelInGameTutorial},
+                      PanelCase{"PanelInGameTutorial2", &GUIControl::PanelInGameTutorial2}),
+    test::CaseName());
 
 TEST_F(PointerOverPanelTest, AClosedPanelIsNotInterface) {
   scene.PointAt(Middle(*gc->MenuOptions));

@@ -12,6 +12,7 @@
 #include "SettingsTestSupport.h"
 #include "core/ApplicationData.h"
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 #include "support/CommandRecorder.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
@@ -115,7 +116,8 @@ TEST_P(EarlierFileLength, AppliesItsLinesAndEndsWithoutError) {
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, EarlierFileLength, ::testing::Values(7, 14, 15, 17));
+INSTANTIATE_TEST_SUITE_P(Lengths, EarlierFileLength, ::testing::Values(7, 14, 15, 17),
+                         test::CaseName());
 
 TEST_F(SettingsFileTest, AFileEndingElsewhereIsReportedAndKeepsTheRest) {
   ApplicationData& ado = StartWith(JoinLines(SettingLines(kOtherValues), 3));
@@ -167,6 +169,7 @@ TEST_F(SettingsFileTest, ValuesAreTheTextBetweenTheFirstAndTheNextEqualsSign) {
 // Malformed lines: each is skipped with a log line naming the file and the line, the start-up
 // completes, and the lines after it still apply.
 struct MalformedLine {
+  const char* name;
   size_t index;
   const char* line;
   const char* why;
@@ -191,16 +194,20 @@ TEST_P(MalformedSettingsLine, IsSkippedAndReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedSettingsLine,
-    ::testing::Values(
-        MalformedLine{0, "ToggleAir", "it has no \"=\""},
-        MalformedLine{0, "ToggleAir=yes", "\"yes\" is not a whole number from -32768 to 32767"},
-        MalformedLine{5, "SliderDate=40000",
-                      "\"40000\" is not a whole number from -32768 to 32767"},
-        MalformedLine{9, "SliderTileHightMulti=2.5",
-                      "\"2.5\" is not a whole number from -32768 to 32767"},
-        MalformedLine{3, "DropdownCityDisplay=", "\"\" is not a whole number from -32768 to 32767"},
-        MalformedLine{15, "SelectedLanguage=7", "7 is no language index (0 to 5)"},
-        MalformedLine{15, "SelectedLanguage=-1", "-1 is no language index (0 to 5)"}));
+    ::testing::Values(MalformedLine{"NoEqualsSign", 0, "ToggleAir", "it has no \"=\""},
+                      MalformedLine{"NotANumber", 0, "ToggleAir=yes",
+                                    "\"yes\" is not a whole number from -32768 to 32767"},
+                      MalformedLine{"DateOutOfRange", 5, "SliderDate=40000",
+                                    "\"40000\" is not a whole number from -32768 to 32767"},
+                      MalformedLine{"HeightNotWhole", 9, "SliderTileHightMulti=2.5",
+                                    "\"2.5\" is not a whole number from -32768 to 32767"},
+                      MalformedLine{"CityDisplayEmpty", 3, "DropdownCityDisplay=",
+                                    "\"\" is not a whole number from -32768 to 32767"},
+                      MalformedLine{"LanguageAboveFive", 15, "SelectedLanguage=7",
+                                    "7 is no language index (0 to 5)"},
+                      MalformedLine{"LanguageNegative", 15, "SelectedLanguage=-1",
+                                    "-1 is no language index (0 to 5)"}),
+    test::CaseName());
 
 TEST_F(SettingsFileTest, TheTilesLineShowsOrHidesTheRegionMarkers) {
   ApplicationData& ado = StartWith(kExampleFile);

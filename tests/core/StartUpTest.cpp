@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -80,6 +81,7 @@ TEST(StartUpTest, EverythingBelowTheRootSurvivesSceneLoads) {
 }
 
 struct CatalogueCase {
+  const char* name;
   RuntimePlatform platform;
   const char* pageUrl;
   const char* streamingAssets;
@@ -101,18 +103,21 @@ TEST_P(CatalogueAddress, FollowsThePlatform) {
 INSTANTIATE_TEST_SUITE_P(
     Platforms, CatalogueAddress,
     ::testing::Values(
-        CatalogueCase{RuntimePlatform::WebGL, "https://maps.example/app/index.html?x=1", "",
+        CatalogueCase{"WebGLPage", RuntimePlatform::WebGL,
+                      "https://maps.example/app/index.html?x=1", "",
                       "https://maps.example/app/StreamingAssets/TileMaps.csv"},
-        CatalogueCase{RuntimePlatform::WebGL, "", "/ignored", "/TileMaps.csv"},
-        CatalogueCase{RuntimePlatform::Android, "", "jar:file:///data/app/base.apk!/assets",
+        CatalogueCase{"WebGLWithoutPage", RuntimePlatform::WebGL, "", "/ignored", "/TileMaps.csv"},
+        CatalogueCase{"Android", RuntimePlatform::Android, "",
+                      "jar:file:///data/app/base.apk!/assets",
                       "jar:file:///data/app/base.apk!/assets/TileMaps.csv"},
-        CatalogueCase{RuntimePlatform::Linux, "", "/opt/kestrane/content/StreamingAssets",
+        CatalogueCase{"Linux", RuntimePlatform::Linux, "", "/opt/kestrane/content/StreamingAssets",
                       "file:///opt/kestrane/content/StreamingAssets/TileMaps.csv"},
-        CatalogueCase{RuntimePlatform::WindowsPlayer, "",
+        CatalogueCase{"WindowsPlayer", RuntimePlatform::WindowsPlayer, "",
                       "C:/Kestrane/Kestrane_Data/StreamingAssets",
                       "file://C:/Kestrane/Kestrane_Data/StreamingAssets/TileMaps.csv"},
-        CatalogueCase{RuntimePlatform::IPhone, "", "/var/app/Data/Raw",
-                      "file:///var/app/Data/Raw/TileMaps.csv"}));
+        CatalogueCase{"IPhone", RuntimePlatform::IPhone, "", "/var/app/Data/Raw",
+                      "file:///var/app/Data/Raw/TileMaps.csv"}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kst::test

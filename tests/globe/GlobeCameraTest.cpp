@@ -3,6 +3,7 @@
 
 #include "globe/CamRotatorScript.h"
 #include "globe/CameraFixture.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, GlobeOrbitGain,
                          ::testing::Values(GlobeOrbitCase{"far_out_positive", 125, 1},
                                            GlobeOrbitCase{"at_25_still", 25, 0},
                                            GlobeOrbitCase{"close_in_negative", 20, -0.05f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kst::test

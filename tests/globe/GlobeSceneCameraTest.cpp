@@ -10,6 +10,7 @@
 #include "globe/CameraFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -118,8 +119,7 @@ TEST_P(GlobeSceneCameraHandBack, OnlyTheScenesCameraDrawsUntilTheSceneIsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuAndGlobeView, GlobeSceneCameraHandBack,
-                         ::testing::Values("LoadMenu", "TileSceneRemover"),
-                         [](const auto& info) { return std::string(info.param); });
+                         ::testing::Values("LoadMenu", "TileSceneRemover"), test::CaseName());
 
 }  // namespace
 }  // namespace kst::test

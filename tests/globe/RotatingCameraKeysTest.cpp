@@ -4,6 +4,7 @@
 
 #include "globe/CameraFixture.h"
 #include "platform/ui/Toggle.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_P(SpeedFactor, SetsTheKeyboardStepOfTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, SpeedFactor, ::testing::ValuesIn(kSpeedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // ----- Shift: WASD four times faster, arrows and zoom keys four times slower -----
 
@@ -123,8 +124,7 @@ TEST_P(ShiftKey, ScalesTheKeysEffect) {
   EXPECT_NEAR(shifted / plain, c.ratio, 2e-3f * c.ratio) << plain << " vs " << shifted;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ShiftKey, ::testing::ValuesIn(kShiftCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ShiftKey, ::testing::ValuesIn(kShiftCases), test::CaseName());
 
 TEST_F(CameraFixture, KeyStepsHaveTheirSizes) {
   // At 20 units a = 3: WASD moves 0.3, arrows turn 0.0004 × 200 = 0.08 degrees, the zoom keys

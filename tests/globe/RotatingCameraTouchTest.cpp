@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "globe/CameraFixture.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -58,7 +59,7 @@ TEST_P(ThreeFingerPan, MovesTheTargetByTheGainOfTheSpeedFactor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ThreeFingerPan, ::testing::ValuesIn(kPanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // ----- One-finger orbit: the gain r by speed factor, negated on the web build -----
 
@@ -98,7 +99,7 @@ TEST_P(OneFingerOrbit, TurnsAboutThePointByTheGainOfTheSpeedFactor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OneFingerOrbit, ::testing::ValuesIn(kOrbitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // ----- Pinch: the first frame of a new pinch compares against the last distance -----
 
@@ -130,7 +131,7 @@ TEST_P(PinchThreshold, TheFirstFrameComparesWithTheStoredDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, PinchThreshold, ::testing::ValuesIn(kPinchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(TouchCamera, PinchingApartZoomsInUpToTheNearestDistance) {
   const Vec3 target(0, 50, 0);

@@ -4,6 +4,7 @@
 
 #include "globe/CameraFixture.h"
 #include "platform/ui/Button.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -47,8 +48,7 @@ TEST_P(WheelZoom, MovesAlongTheRayFromThePointInsideTheLimits) {
   EXPECT_EQ(camera->TargetPosition, at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WheelZoom, ::testing::ValuesIn(kWheelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WheelZoom, ::testing::ValuesIn(kWheelCases), test::CaseName());
 
 // ----- The zoom buttons of the one-finger control -----
 

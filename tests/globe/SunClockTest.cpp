@@ -1,4 +1,5 @@
 #include "globe/SunClock.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace kst {
 namespace {
 
 struct LondonCase {
+  const char* name;
   float degrees;
   const char* time;
   int day;  // of the calendar's first month
@@ -24,9 +26,12 @@ TEST_P(SunClockLondon, NoonAtZeroAndAQuarterTurnIsSixHours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rotations, SunClockLondon,
-                         ::testing::Values(LondonCase{0, "12:00", 1}, LondonCase{90, "18:00", 1},
-                                           LondonCase{270, "06:00", 2}, LondonCase{359, "11:56", 2},
-                                           LondonCase{-180, "00:00", 1}));
+                         ::testing::Values(LondonCase{"Noon", 0, "12:00", 1},
+                                           LondonCase{"QuarterTurnEvening", 90, "18:00", 1},
+                                           LondonCase{"ThreeQuartersMorning", 270, "06:00", 2},
+                                           LondonCase{"AlmostAFullTurn", 359, "11:56", 2},
+                                           LondonCase{"HalfTurnBackMidnight", -180, "00:00", 1}),
+                         test::CaseName());
 
 TEST(SunClockTest, ARotationBeforeTheCalendarStartHasNoTime) {
   EXPECT_FALSE(SunClock::LondonInstant(-181).has_value());
@@ -63,8 +68,9 @@ TEST(SunClockTest, SpeedStepsAndTheirLabels) {
 }
 
 struct ZoneCase {
+  const char* name;
   float value;
-  std::optional<std::string> name;
+  std::optional<std::string> zone;
   int offset;
 };
 
@@ -72,16 +78,19 @@ class SunClockZones : public ::testing::TestWithParam<ZoneCase> {};
 
 TEST_P(SunClockZones, NameTheOffsetFromUtc) {
   const auto& c = GetParam();
-  EXPECT_EQ(SunClock::TimeZoneName(c.value), c.name);
+  EXPECT_EQ(SunClock::TimeZoneName(c.value), c.zone);
   EXPECT_EQ(SunClock::TimeZoneOffset(c.value), c.offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sliders, SunClockZones,
-    ::testing::Values(ZoneCase{11, "UTC (London)", 0}, ZoneCase{16, "UTC +5", 5},
-                      ZoneCase{6, "UTC -5", -5}, ZoneCase{0, "UTC -11", -11},
-                      ZoneCase{11.5f, std::nullopt, 0},  // offset 0 but not exactly 11
-                      ZoneCase{10.7f, "UTC -1", -1}));
+INSTANTIATE_TEST_SUITE_P(Sliders, SunClockZones,
+                         ::testing::Values(ZoneCase{"London", 11, "UTC (London)", 0},
+                                           ZoneCase{"East5", 16, "UTC +5", 5},
+                                           ZoneCase{"West5", 6, "UTC -5", -5},
+                                           ZoneCase{"West11", 0, "UTC -11", -11},
+                                           ZoneCase{"BetweenSteps", 11.5f, std::nullopt,
+                                                    0},  // offset 0 but not exactly 11
+                                           ZoneCase{"RoundsToWest1", 10.7f, "UTC -1", -1}),
+                         test::CaseName());
 
 TEST(SunClockTest, LocalTimeBeforeTheCalendarStartShowsTheSameTimeOfDay) {
   const DateTime london = *SunClock::LondonInstant(-150);  // 02:00 on the first day

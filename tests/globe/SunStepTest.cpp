@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -99,6 +100,7 @@ TEST_F(SunStepTest, DateZeroIsJanuaryFirstWithTheSunFarSouth) {
 }
 
 struct ZoneCase {
+  const char* name;
   float slider;
   const char* label;
   const char* display;  // default date (slider 172), London at noon
@@ -119,11 +121,12 @@ TEST_P(SunStepTimeZone, LabelAndLocalTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, SunStepTimeZone,
-    ::testing::Values(ZoneCase{11, "Time zone: UTC (London)", "June 22 12:00"},
-                      ZoneCase{16, "Time zone: UTC +5", "June 22 17:00"},
-                      ZoneCase{6, "Time zone: UTC -5", "June 22 07:00"},
+    ::testing::Values(ZoneCase{"London", 11, "Time zone: UTC (London)", "June 22 12:00"},
+                      ZoneCase{"East5", 16, "Time zone: UTC +5", "June 22 17:00"},
+                      ZoneCase{"West5", 6, "Time zone: UTC -5", "June 22 07:00"},
                       // The date stays Greenwich's when the local time passes midnight.
-                      ZoneCase{23, "Time zone: UTC +12", "June 22 00:00"}));
+                      ZoneCase{"East12PastMidnight", 23, "Time zone: UTC +12", "June 22 00:00"}),
+    test::CaseName());
 
 TEST_F(SunStepTest, At359DegreesAndTopSpeedATenthOfASecondBringsThreeDegrees) {
   ShowGlobeView();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "markers/MarkerTextReader.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFeed{"TooLarge",
                               Feed(Item("<title>" + std::string(1 << 20, 'x') + "</title>"))},
                       BadFeed{"EntityBomb", Laughs()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(DisasterFeedReader, ExternalEntitiesAreNotLoaded) {
   test::TempDir dir;

@@ -1,4 +1,5 @@
 #include "markers/MarkerTextReader.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DisasterKeywordNotForUsers", "0;0;EQ/Red;t;l;TYPE_DISASTER", false},
         LineCase{"OutOfRangeKeptUnchecked", "400;-100;A;;;TYPE_SIGNSAT", true, 400.0f, -100.0f},
         LineCase{"BlankLine", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The text that "CreateExampleData" puts into the field.
 constexpr const char* kExampleText =

@@ -8,6 +8,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -102,7 +103,7 @@ TEST_P(EditorLayout, TreatsALongScreenAsANotchedPhone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorLayout, ::testing::ValuesIn(kEditorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(GUIControlLayout, TheEditorsLandscapeSwitchWidensTheMenuInstead) {
   UsePlatform(RuntimePlatform::WindowsEditor);

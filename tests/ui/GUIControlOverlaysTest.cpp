@@ -6,6 +6,7 @@
 #include "platform/render/MeshPrimitives.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -178,7 +179,7 @@ TEST_P(LeavingTheRegion, ResetsTheOverlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, LeavingTheRegion,
-                         ::testing::Values("TileSceneRemover", "LoadMenu"));
+                         ::testing::Values("TileSceneRemover", "LoadMenu"), test::CaseName());
 
 TEST_F(Overlays, TheMenuTakesTheGlobeCameraAwayFromTheUser) {
   Step(1, kStep);  // start-up makes the root persistent

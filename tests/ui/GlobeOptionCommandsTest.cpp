@@ -3,6 +3,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Toggle.h"
+#include "support/CaseName.h"
 
 namespace kst::test {
 namespace {
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.command); });
 
 struct SeasonCase {
+  const char* name;
   int choice;
   float tilt;
 };
@@ -103,8 +105,10 @@ TEST_P(Season, TiltsTheSun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, Season,
-                         ::testing::Values(SeasonCase{0, 23.4f}, SeasonCase{1, 0},
-                                           SeasonCase{2, -23.4f}));
+                         ::testing::Values(SeasonCase{"Summer", 0, 23.4f},
+                                           SeasonCase{"Equinox", 1, 0},
+                                           SeasonCase{"Winter", 2, -23.4f}),
+                         test::CaseName());
 
 TEST_F(GlobeOptionCommandsTest, ASeasonBeyondTheThreeChangesNothing) {
   Start();

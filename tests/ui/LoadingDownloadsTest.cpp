@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"loader_beta", 600}},
                                    {"loader_beta"},
                                    "loader_beta: 60.0%"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(LoadingDownloads, TheCacheLabelShowsTheDownloadedBundles) {
   Text* label = gc_->UI_ButtonCache->GetComponentInChildren<Text>();
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "CutMidBody",
                           {200, std::string(1000, 'x'), TestHttpServer::Behaviour::CloseMidBody},
                           "Connection closed before the whole body arrived"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kst::test

@@ -12,6 +12,7 @@
 #include "platform/scenefile/AssetLibrary.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "program/ProgramTables.h"
+#include "support/CaseName.h"
 
 namespace kst {
 namespace {
@@ -72,6 +73,51 @@ TEST_F(GlobeContentRenderingTest, WithTheSunOverTheFarSideTheFaceIsDarkAndItsCit
   EXPECT_GT(DifferingPixels(night, nightWithoutLights, 8), kWidth * kHeight / 50);
   EXPECT_GT(Brightness(Disc(night)), Brightness(Disc(nightWithoutLights)));
 }
+
+// The globe drawn in one pass (surface, night lights and clouds sampled by one fragment shader)
+// against the three layers blended pass by pass, from views where the clouds' height shows most:
+// from afar, close over the surface looking across it, over the seam between the two halves, and
+// by night.
+struct SinglePassView {
+  const char* name;
+  Vec3 eye;
+  Vec3 target;
+  Vec3 sunEuler;
+};
+constexpr SinglePassView kSinglePassViews[] = {
+    {"FromAfar", {0, 0, -120}, {0, 0, 0}, {0, 0, 0}},
+    {"CloseAndAcross", {6, 3, -42.5f}, {-14, -6, -36}, {20, 30, 0}},
+    {"OverTheSeam", {-1.5f, 2, -43}, {8, 0, -38}, {0, 0, 0}},
+    {"ByNight", {0, 10, -60}, {0, 0, 0}, {0, 180, 0}},
+};
+
+class GlobeSinglePassTest : public GlobeContentRenderingTest,
+                            public ::testing::WithParamInterface<SinglePassView> {};
+
+TEST_P(GlobeSinglePassTest, MatchesTheLayeredGlobeInFewerDrawCalls) {
+  const SinglePassView& view = GetParam();
+  Node* cam = engine_->Find("Camera");
+  ASSERT_TRUE(cam);
+  cam->SetPosition(view.eye);
+  cam->LookAt(view.target);
+  sun_->SetEulerAngles(view.sunEuler);
+  renderer_->SetSinglePassGlobe(false);
+  const auto layered = Draw();
+  const long layeredCalls = renderer_->stats().drawCalls;
+  renderer_->SetSinglePassGlobe(true);
+  const auto single = Draw();
+  const long singleCalls = renderer_->stats().drawCalls;
+
+  EXPECT_LT(singleCalls, layeredCalls);
+  // The globe covers much of the frame, so a wrong layer would differ in many pixels.
+  EXPECT_GT(DifferingPixels(layered, std::vector<uint8_t>(layered.size(), 0), 24),
+            kWidth * kHeight / 4);
+  EXPECT_LT(DifferingPixels(layered, single, 24), kWidth * kHeight / 100);
+  EXPECT_LT(DifferingPixels(layered, single, 8), kWidth * kHeight / 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GlobeSinglePassTest, ::testing::ValuesIn(kSinglePassViews),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kst

@@ -23,6 +23,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
 
@@ -269,7 +270,7 @@ TEST_P(GlobeStyleRenderingTest, TheHemispheresMeetWithoutASeam) {
 INSTANTIATE_TEST_SUITE_P(TwoK, GlobeStyleRenderingTest,
                          ::testing::Values("LoadEarth2K", "LoadEarth2KBorders", "LoadEarth2KSea",
                                            "LoadASTER2K"),
-                         [](const auto& info) { return std::string(info.param); });
+                         test::CaseName());
 
 // The sky is the same behind every style: one globe scene stands for all (the content tests
 // check each scene's camera).
@@ -308,7 +309,7 @@ TEST_P(GlobeSceneSkyRenderingTest, TheStarSkyShowsAroundTheGlobeAndTurnsWithTheS
 }
 
 INSTANTIATE_TEST_SUITE_P(OneScene, GlobeSceneSkyRenderingTest, ::testing::Values("LoadEarth2K"),
-                         [](const auto& info) { return std::string(info.param); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kst

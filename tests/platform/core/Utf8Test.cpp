@@ -1,4 +1,5 @@
 #include "platform/core/Utf8.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,7 @@ TEST_P(Utf8Sanitize, ReplacesIllFormedParts) {
   EXPECT_TRUE(Utf8::IsValid(Utf8::Sanitized(c.input)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Sanitize, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Sanitize, testing::ValuesIn(kCases), test::CaseName());
 
 TEST(Utf8, NextDecodesCodePointsAndAdvances) {
   const std::string text = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\x89\xFF";

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/serial/LocalizationFixtures.h"
+#include "support/CaseName.h"
 
 namespace kst {
 namespace {
@@ -76,20 +77,22 @@ TEST(DesCbc, RefusesWeakAndSemiWeakKeysWhateverTheirParity) {
 }
 
 struct TextCase {
+  const char* name;
   const char* text;
   bool ok;
   const char* bytes;  // the expected eight bytes
 };
 
 const TextCase kTextCases[] = {
-    {"QWMZRTPL", true, "QWMZRTPL"},
-    {"40719263", true, "40719263"},
-    {"QWMZRTP\xC3\xA9", true, "QWMZRTP?"},          // non-ASCII character
-    {"QWMZRTP\xF0\x9F\x8E\x89", true, "QWMZRTP?"},  // one character outside the BMP
-    {"QWMZRTP\xFF", true, "QWMZRTP?"},              // ill-formed byte
-    {"QWMZRTP", false, ""},
-    {"QWMZRTPLX", false, ""},
-    {"", false, ""},
+    {"Ascii", "QWMZRTPL", true, "QWMZRTPL"},
+    {"Digits", "40719263", true, "40719263"},
+    {"NonAscii", "QWMZRTP\xC3\xA9", true, "QWMZRTP?"},  // non-ASCII character
+    {"OutsideTheBmp", "QWMZRTP\xF0\x9F\x8E\x89", true,
+     "QWMZRTP?"},                                        // one character outside the BMP
+    {"IllFormedByte", "QWMZRTP\xFF", true, "QWMZRTP?"},  // ill-formed byte
+    {"SevenCharacters", "QWMZRTP", false, ""},
+    {"NineCharacters", "QWMZRTPLX", false, ""},
+    {"Empty", "", false, ""},
 };
 
 class DesBlockFromText : public testing::TestWithParam<TextCase> {};
@@ -105,7 +108,7 @@ TEST_P(DesBlockFromText, GivesTheAsciiBytesOfEightCharacters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesBlockFromText, testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DesBlockFromText, testing::ValuesIn(kTextCases), test::CaseName());
 
 TEST(DesCbc, PadsEveryLengthWithOneToEightBytesAndRoundTrips) {
   const DesCbc cipher = FixtureCipher();
@@ -158,8 +161,7 @@ TEST_P(DesPadding, IsCheckedByteForByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesPadding, testing::ValuesIn(kPaddingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DesPadding, testing::ValuesIn(kPaddingCases), test::CaseName());
 
 TEST(DesCbc, RefusesLengthsThatAreNotWholeBlocks) {
   const DesCbc cipher = FixtureCipher();

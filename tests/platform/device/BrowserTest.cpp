@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/RecordingBrowser.h"
 #include "platform/device/XdgOpenBrowser.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace kst::test {
@@ -29,28 +30,29 @@ class BrowserTest : public ::testing::Test {
 };
 
 struct AddressCase {
+  const char* name;
   const char* address;
   bool opened;
 };
 
 const AddressCase kAddresses[] = {
-    {"https://www.kestrane.example/en/", true},
-    {"http://localhost:8080/a?b=1#c", true},
-    {"HTTPS://WWW.KESTRANE.EXAMPLE/", true},
-    {"https://example.test/a?b=$(touch${IFS}x);c|d", true},
-    {"ftp://example.test/file", false},
-    {"file:///etc/passwd", false},
-    {"javascript:alert(1)", false},
-    {"mailto:someone@example.test", false},
-    {"https://", false},
-    {"https:///path", false},
-    {"http://?q", false},
-    {"https://exa mple.test/", false},
-    {"https://example.test/\nsecond", false},
-    {" https://example.test/", false},
-    {"--help", false},
-    {"", false},
-    {"www.kestrane.example", false},
+    {"HttpsAddress", "https://www.kestrane.example/en/", true},
+    {"LocalHttpWithQuery", "http://localhost:8080/a?b=1#c", true},
+    {"UpperCaseScheme", "HTTPS://WWW.KESTRANE.EXAMPLE/", true},
+    {"ShellCharactersPassUnchanged", "https://example.test/a?b=$(touch${IFS}x);c|d", true},
+    {"Ftp", "ftp://example.test/file", false},
+    {"File", "file:///etc/passwd", false},
+    {"JavaScript", "javascript:alert(1)", false},
+    {"Mailto", "mailto:someone@example.test", false},
+    {"HostMissing", "https://", false},
+    {"HostEmptyBeforePath", "https:///path", false},
+    {"HostMissingBeforeQuery", "http://?q", false},
+    {"SpaceInHost", "https://exa mple.test/", false},
+    {"NewLineInAddress", "https://example.test/\nsecond", false},
+    {"LeadingSpace", " https://example.test/", false},
+    {"OptionLike", "--help", false},
+    {"Empty", "", false},
+    {"NoScheme", "www.kestrane.example", false},
 };
 
 class BrowserAddress : public BrowserTest, public ::testing::WithParamInterface<AddressCase> {};
@@ -73,7 +75,7 @@ TEST_P(BrowserAddress, OnlyWebAddressesAreHandedOver) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrowserAddress, ::testing::ValuesIn(kAddresses));
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserAddress, ::testing::ValuesIn(kAddresses), test::CaseName());
 
 TEST_F(BrowserTest, OpenURLUsesTheCurrentBrowserAndReportsWhenThereIsNone) {
   EXPECT_FALSE(Browser::OpenURL("https://example.test/"));

@@ -4,10 +4,13 @@
 
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace kst {
 namespace {
 
 struct LengthCase {
+  const char* name;
   std::vector<std::uint8_t> bytes;
   bool ok;
   std::uint32_t value;
@@ -15,19 +18,19 @@ struct LengthCase {
 
 // Prefixes as .NET writes them for strings of these byte lengths, and malformed ones.
 const LengthCase kLengthCases[] = {
-    {{0x00}, true, 0},
-    {{0x7F}, true, 127},
-    {{0x80, 0x01}, true, 128},
-    {{0xC8, 0x01}, true, 200},
-    {{0xFF, 0x7F}, true, 16383},
-    {{0x80, 0x80, 0x01}, true, 16384},
-    {{0xA0, 0x9C, 0x01}, true, 20000},
-    {{0xFD, 0xAB, 0x04}, true, 71165},
-    {{0xFF, 0xFF, 0xFF, 0xFF, 0x07}, true, 0x7FFFFFFF},
-    {{0xFF, 0xFF, 0xFF, 0xFF, 0x08}, false, 0},        // above 2^31 - 1
-    {{0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, false, 0},  // six groups
-    {{0x80}, false, 0},                                // cut off
-    {{}, false, 0},
+    {"Zero", {0x00}, true, 0},
+    {"OneByteMax", {0x7F}, true, 127},
+    {"TwoBytesMin", {0x80, 0x01}, true, 128},
+    {"TwoBytes200", {0xC8, 0x01}, true, 200},
+    {"TwoBytesMax", {0xFF, 0x7F}, true, 16383},
+    {"ThreeBytesMin", {0x80, 0x80, 0x01}, true, 16384},
+    {"ThreeBytes20000", {0xA0, 0x9C, 0x01}, true, 20000},
+    {"ThreeBytes71165", {0xFD, 0xAB, 0x04}, true, 71165},
+    {"FiveBytesMax", {0xFF, 0xFF, 0xFF, 0xFF, 0x07}, true, 0x7FFFFFFF},
+    {"AboveInt32Max", {0xFF, 0xFF, 0xFF, 0xFF, 0x08}, false, 0},    // above 2^31 - 1
+    {"SixGroups", {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, false, 0},  // six groups
+    {"CutOff", {0x80}, false, 0},                                   // cut off
+    {"Empty", {}, false, 0},
 };
 
 class SevenBitLength : public testing::TestWithParam<LengthCase> {};
@@ -45,7 +48,7 @@ TEST_P(SevenBitLength, DecodesOrFailsWithoutMoving) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SevenBitLength, testing::ValuesIn(kLengthCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SevenBitLength, testing::ValuesIn(kLengthCases), test::CaseName());
 
 TEST(ByteCursor, ReadsLittleEndianAndRefusesToPassTheEnd) {
   const std::vector<std::uint8_t> bytes{0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF};

@@ -6,6 +6,7 @@
 
 #include "platform/serial/LocalizationFixtures.h"
 #include "platform/serial/NrbfBuilder.h"
+#include "support/CaseName.h"
 
 namespace kst {
 namespace {
@@ -213,8 +214,7 @@ TEST_P(NrbfAccepts, ReadsTheTable) {
   EXPECT_EQ(table.value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, NrbfAccepts, testing::ValuesIn(kAcceptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, NrbfAccepts, testing::ValuesIn(kAcceptCases), test::CaseName());
 
 // Broken or unsupported streams with the message each must give.
 struct RefuseCase {
@@ -476,8 +476,7 @@ TEST_P(NrbfRefuses, WithAMessageNamingTheFault) {
   EXPECT_NE(table.error.find(c.message), std::string::npos) << table.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, NrbfRefuses, testing::ValuesIn(kRefuseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, NrbfRefuses, testing::ValuesIn(kRefuseCases), test::CaseName());
 
 TEST(NrbfReader, ReadsNestingUpToTheLimitAndNoFurther) {
   // The innermost null has kMaxDepth enclosing objects: still read, and the stream then fails

@@ -7,6 +7,7 @@
 #include "platform/crypto/DesCbc.h"
 #include "platform/serial/LocalizationFixtures.h"
 #include "platform/serial/NrbfReader.h"
+#include "support/CaseName.h"
 
 namespace kst {
 namespace {
@@ -59,8 +60,7 @@ TEST_P(NrbfRoundTrip, ReadsBackTheSameTable) {
   EXPECT_EQ(read.value, table);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, NrbfRoundTrip, testing::ValuesIn(kRoundTrips),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, NrbfRoundTrip, testing::ValuesIn(kRoundTrips), test::CaseName());
 
 TEST(NrbfWriter, WritesTheRecordsDotNetWrites) {
   // The fixture was written by .NET's formatter. Ours has the same records and sizes; only the
