@@ -1,8 +1,10 @@
 #include "markers/MarkerBatchImport.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "markers/MarkerBuilder.h"
+#include "platform/core/Clock.h"
 
 namespace kst {
 
@@ -29,7 +31,12 @@ Task MarkerBatchImport::Run(MarkerBuilder& builder) {
     linesRead_ = reader.linesRead();
     markerLines_ = reader.markerLines();
     if (reader.atEnd() || capped_) co_return;
-    co_await NextFrame{};
+    // One batch per frame, also for a task started before the frame's tasks run (which may
+    // resume the same frame).
+    const std::int64_t frame = Clock::Current().frameCount();
+    do {
+      co_await NextFrame{};
+    } while (Clock::Current().frameCount() == frame);
     if (!builder.groupAlive()) {
       abandoned_ = true;
       co_return;

@@ -10,6 +10,7 @@
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "support/OfflineFeed.h"
 
 namespace kst::test {
 namespace {
@@ -37,7 +38,8 @@ TEST(ContentServerRun, TheProgramReadsTheBuildsContentFolderOverHttp) {
   const fs::path dump = dir / "dump.json";
   ProcessRun run = ProcessRun::Of(
       KST_KESTRANE_EXE,
-      {"--headless", "--frames", "20", "--set", "ContentServerRoot=" + server.Url(""), "--data-dir",
+      {"--headless", "--frames", "20", "--set", "ContentServerRoot=" + server.Url(""), "--set",
+       "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl(), "--data-dir",
        (dir / "data").string(), "--dump", dump.string()},
       dir.path());
   ASSERT_EQ(run.status, 0) << run.err;

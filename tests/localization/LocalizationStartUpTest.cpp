@@ -20,6 +20,7 @@
 #include "support/MainScene.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
+#include "support/OfflineFeed.h"
 #include "ui/GUIControl.h"
 
 namespace kst::test {
@@ -137,7 +138,8 @@ TEST(LocalizedProgram, NoVisibleLabelShowsABracketedIdAfterStartUp) {
   const ProcessRun run =
       ProcessRun::Of(KST_KESTRANE_EXE,
                      {"--headless", "--frames", "5", "--data-dir", (dir.path() / "data").string(),
-                      "--dump", (dir.path() / "dump.json").string()},
+                      "--dump", (dir.path() / "dump.json").string(), "--set",
+                      "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl()},
                      dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(dir.path() / "dump.json");

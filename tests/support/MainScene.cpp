@@ -16,6 +16,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
+#include "support/OfflineFeed.h"
 #include "program/ProgramTables.h"
 
 namespace kst::test {
@@ -45,6 +46,8 @@ MainScene::MainScene()
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dataDir_);
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  // Tests never reach the public disaster feed; the ones about the feed point it elsewhere.
+  settings.Set("DisasterFeedBaseUrl", OfflineFeedBaseUrl());
   Screen::SetSize(1280, 720);
   InputState::SetCurrent(InputState());
   engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
