@@ -183,6 +183,8 @@ class ApplicationData final : public Component {
   static std::string CatalogueAddress(const Environment& environment);
   // True once both phases of the start-up sequence have run.
   bool startUpDone() const { return startUpDone_; }
+  // The disaster feed that start-up started is still being fetched or read.
+  bool disasterFeedLoading() const { return disasterFeedLoading_; }
   // The tile-map catalogue address that start-up computed (empty before).
   const std::string& catalogueAddress() const { return catalogueAddress_; }
 
@@ -207,6 +209,7 @@ class ApplicationData final : public Component {
   Ref<Localization> LData;
 
   bool startUpDone_ = false;
+  bool disasterFeedLoading_ = false;
   std::string catalogueAddress_;
 
   // ----- Content download and cache (Initialize.cpp, CacheClearDownloads.cpp, LoadLevel.cpp,

@@ -66,11 +66,8 @@ void GUIControl::ShowDisasterInfo(GPSMarker& gpsm) {
 }
 
 void GUIControl::OpenDisasterDetails() {
-  if (GPSMarker* marker = DisasterActiveMarker.get()) {
-    Browser::OpenURL(marker->Text_Content2);
-  } else {
-    Log::Error("DisasterMoreDetails: no disaster marker's panel is open");
-  }
+  // The panel's button is the only way here, so without an open panel there is nothing to open.
+  if (GPSMarker* marker = DisasterActiveMarker.get()) Browser::OpenURL(marker->Text_Content2);
 }
 
 }  // namespace kst

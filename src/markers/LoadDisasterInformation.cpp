@@ -28,6 +28,12 @@ Task ApplicationData::LoadDisasterInformation() {
   const std::string url = settings.GetString("DisasterFeedBaseUrl") + std::string(kFeedPath);
   const size_t maxBytes = static_cast<size_t>(settings.GetInt("DisasterFeedMaxBytes", 16 << 20));
   if (gc && gc->DisasterFeedStatus) gc->DisasterFeedStatus->SetActive(false);
+  disasterFeedLoading_ = true;
+  // Also when the task is stopped before it ends.
+  struct Done {
+    bool& loading;
+    ~Done() { loading = false; }
+  } done{disasterFeedLoading_};
 
   BoundedFetch fetch(url, settings.GetFloat("DisasterFeedTimeoutSeconds", 30), maxBytes);
   co_await fetch.Run();

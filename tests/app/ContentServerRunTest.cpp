@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/OfflineFeed.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
-#include "support/OfflineFeed.h"
 
 namespace kst::test {
 namespace {
@@ -39,8 +39,8 @@ TEST(ContentServerRun, TheProgramReadsTheBuildsContentFolderOverHttp) {
   ProcessRun run = ProcessRun::Of(
       KST_KESTRANE_EXE,
       {"--headless", "--frames", "20", "--set", "ContentServerRoot=" + server.Url(""), "--set",
-       "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl(), "--data-dir",
-       (dir / "data").string(), "--dump", dump.string()},
+       "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl(), "--data-dir", (dir / "data").string(),
+       "--dump", dump.string()},
       dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json state = ReadJson(dump);

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/TempDir.h"
 #include "support/OfflineFeed.h"
+#include "support/TempDir.h"
 
 namespace kst {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "platform/render/Texture.h"
 #include "support/CaseName.h"
-#include "support/TempDir.h"
 #include "support/OfflineFeed.h"
+#include "support/TempDir.h"
 
 namespace kst {
 namespace {
@@ -90,10 +90,10 @@ class KestraneExe : public ::testing::Test {
   RunResult Run(const std::vector<std::string>& args, const std::string& launcher = "") {
     std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) + " " +
                       launcher + " " + Quote(KST_KESTRANE_EXE);
-    for (auto& a : args) cmd += " " + Quote(a);
     // Runs that start the program never reach the public disaster feed.
     if (Starts(args))
       for (auto& a : test::OfflineFeedArgs()) cmd += " " + Quote(a);
+    for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     const int raw = std::system(cmd.c_str());
     RunResult r;

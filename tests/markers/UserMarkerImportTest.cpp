@@ -111,9 +111,11 @@ const TextCase kTextCases[] = {
     {"TrailingBlankAfterTheKeyword",
      "1;2;Blank;;;TYPE_SIGNHIGH \n7;8;Exact;;;TYPE_SIGNHIGH\n",
      {{MarkerType::SignHigh, 8, -7, "Exact"}}},
-    {"DecimalCommaIsADigitGroupSeparator", "1,5;2;Comma;;;TYPE_CITY\n",
+    {"DecimalCommaIsADigitGroupSeparator",
+     "1,5;2;Comma;;;TYPE_CITY\n",
      {{MarkerType::City, 2, -15, "Comma"}}},
-    {"SignsBlanksAndExponentsAreNumbers", " -1.5e1 ; +2 ;Exponent;;;TYPE_SIGNSAT\n",
+    {"SignsBlanksAndExponentsAreNumbers",
+     " -1.5e1 ; +2 ;Exponent;;;TYPE_SIGNSAT\n",
      {{MarkerType::SignSat, 2, 15, "Exponent"}}},
     {"CoordinatesThatAreNoNumbersMakeNoMarker",
      "east;2;Word;;;TYPE_CITY\n1;NaN;Nan;;;TYPE_CITY\n0;0;Kept;;;TYPE_CITY\n",
@@ -140,9 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserMarkerText, ::testing::ValuesIn(kTextCases),
 // ----- The example, clearing, importing again -----
 
 const std::vector<Expected> kExampleMarkers = {
-    {MarkerType::City, 0, -0.0f, "TYPE_CITY"},       {MarkerType::Sign, 0, -1, "TYPE_SIGN"},
-    {MarkerType::SignHigh, 1, -0.0f, "TYPE_SIGNHIGH"}, {MarkerType::SignSat, 1, -1, "TYPE_SIGNSAT"},
-    {MarkerType::SignSat, 90, -0.0f, "North Pole"},    {MarkerType::SignSat, -90, -0.0f, "South Pole"},
+    {MarkerType::City, 0, -0.0f, "TYPE_CITY"},
+    {MarkerType::Sign, 0, -1, "TYPE_SIGN"},
+    {MarkerType::SignHigh, 1, -0.0f, "TYPE_SIGNHIGH"},
+    {MarkerType::SignSat, 1, -1, "TYPE_SIGNSAT"},
+    {MarkerType::SignSat, 90, -0.0f, "North Pole"},
+    {MarkerType::SignSat, -90, -0.0f, "South Pole"},
 };
 
 TEST(UserMarkers, TheExampleMakesSixMarkersAndOffersTheExampleFile) {

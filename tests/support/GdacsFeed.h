@@ -25,13 +25,11 @@ inline std::string GdacsEvent(const std::string& kind, const std::string& level,
                               const std::string& title, const std::string& link,
                               const std::string& lat, const std::string& lon,
                               const std::string& name = "") {
-  return GdacsItem("<title>" + title + "</title><link>" + link + "</link><gdacs:eventtype>" +
-                   kind + "</gdacs:eventtype><gdacs:alertlevel>" + level +
-                   "</gdacs:alertlevel>" +
-                   (name.empty() ? "<gdacs:eventname />"
-                                 : "<gdacs:eventname>" + name + "</gdacs:eventname>") +
-                   "<geo:Point><geo:lat>" + lat + "</geo:lat><geo:long>" + lon +
-                   "</geo:long></geo:Point>");
+  return GdacsItem(
+      "<title>" + title + "</title><link>" + link + "</link><gdacs:eventtype>" + kind +
+      "</gdacs:eventtype><gdacs:alertlevel>" + level + "</gdacs:alertlevel>" +
+      (name.empty() ? "<gdacs:eventname />" : "<gdacs:eventname>" + name + "</gdacs:eventname>") +
+      "<geo:Point><geo:lat>" + lat + "</geo:lat><geo:long>" + lon + "</geo:long></geo:Point>");
 }
 
 // A real feed of the shared fixtures (tests/fixtures/shared/gdacs), byte for byte.

@@ -16,8 +16,8 @@
 #include "platform/net/WebClient.h"
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
-#include "support/OfflineFeed.h"
 #include "program/ProgramTables.h"
+#include "support/OfflineFeed.h"
 
 namespace kst::test {
 namespace {
@@ -119,7 +119,8 @@ bool MainScene::StartUp(int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     Step();
     const ApplicationData* ado = ApplicationData::GetADO();
-    if (ado && ado->startUpDone()) return true;
+    if (ado && ado->startUpDone())
+      return !ado->disasterFeedLoading() || RunUntil([ado] { return !ado->disasterFeedLoading(); });
   }
   return false;
 }
