@@ -11,6 +11,7 @@
 #include "platform/scene/NodeTemplate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "ui/GUIControl.h"
 
@@ -23,6 +24,14 @@ constexpr std::shared_ptr<NodeTemplate> ApplicationData::*kTemplates[] = {
     &ApplicationData::MarkerSignRaisedTemplate, &ApplicationData::MarkerSatelliteTemplate,
     &ApplicationData::MarkerDisasterTemplate,
 };
+
+// The marker's icon: the graphic of its node named "Icon" (a picture or an icon-font symbol),
+// otherwise its first image. Inactive nodes count.
+Graphic* IconOf(Node& marker) {
+  for (Graphic* g : marker.GetComponentsInChildren<Graphic>(true))
+    if (g->node()->name() == "Icon") return g;
+  return marker.GetComponentInChildren<Image>(true);
+}
 
 }  // namespace
 
@@ -76,8 +85,7 @@ void MarkerBuilder::SetUpDisaster(GPSMarker& marker, const MarkerLine& line) {
     marker.Text_Headline = ado_.Loka(headline.lokaId);
   }
   marker.node()->SetName("GPSMarker_" + line.headline);
-  if (auto* icon = marker.node()->GetComponentInChildren<Image>(true))
-    icon->color = AlertLevelColour(headline.alertLevel);
+  if (Graphic* icon = IconOf(*marker.node())) icon->color = AlertLevelColour(headline.alertLevel);
   if (auto* button = marker.node()->GetComponentInChildren<Button>(true)) {
     const Ref<GPSMarker> self(&marker);
     const Ref<GUIControl> gc(&gc_);

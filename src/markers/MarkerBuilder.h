@@ -20,7 +20,8 @@ class NodeTemplate;
 // world placement, the marker's position (longitude stored west positive) and texts, its label
 // canvas hidden until the refresh shows it, then attached to the group keeping its world
 // placement, the whole marker on layer 5. A disaster line further gets its localised headline,
-// its node name, its icon tinted by the alert level and its button opening the information panel.
+// its node name, its icon (the graphic named "Icon", else its first image) tinted by the alert
+// level and its button opening the information panel.
 class MarkerBuilder {
  public:
   static constexpr int kMarkerLayer = 5;

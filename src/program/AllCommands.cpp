@@ -3,9 +3,12 @@
 #include "globe/GlobeSceneCommands.h"
 #include "markers/DataImportCommands.h"
 #include "markers/MarkerCommands.h"
+#include "tiles/TileOptionCommands.h"
+#include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
+#include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
@@ -20,8 +23,11 @@ void AddAllCommands(CommandTable& table) {
   AddGlobeOptionCommands(table);
   AddMarkerCommands(table);
   AddDataImportCommands(table);
+  AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
+  AddTileRegionCommands(table);
+  AddTileOptionCommands(table);
 }
 
 }  // namespace kst

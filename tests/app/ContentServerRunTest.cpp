@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "support/OfflineFeed.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -38,9 +37,8 @@ TEST(ContentServerRun, TheProgramReadsTheBuildsContentFolderOverHttp) {
   const fs::path dump = dir / "dump.json";
   ProcessRun run = ProcessRun::Of(
       KST_KESTRANE_EXE,
-      {"--headless", "--frames", "20", "--set", "ContentServerRoot=" + server.Url(""), "--set",
-       "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl(), "--data-dir", (dir / "data").string(),
-       "--dump", dump.string()},
+      {"--headless", "--frames", "20", "--set", "ContentServerRoot=" + server.Url(""), "--data-dir",
+       (dir / "data").string(), "--dump", dump.string()},
       dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json state = ReadJson(dump);

@@ -13,7 +13,6 @@
 
 #include "content/GlobeContent.h"
 #include "globe/GlobeSceneCommands.h"
-#include "support/OfflineFeed.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
@@ -69,8 +68,7 @@ TEST_P(GlobeSceneRun, TheCommandLoadsItsSceneFromTheBuiltContent) {
   const ProcessRun run =
       ProcessRun::Of(KST_KESTRANE_EXE,
                      {"--headless", "--command", std::string(GetParam().command) + "@5", "--frames",
-                      "60", "--data-dir", (dir / "data").string(), "--dump", dumpFile.string(),
-                      "--set", "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl()},
+                      "60", "--data-dir", (dir / "data").string(), "--dump", dumpFile.string()},
                      dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(dumpFile);

@@ -71,14 +71,6 @@ constexpr const char* kUnderXvfb =
     "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GALLIUM_DRIVER=softpipe LP_NUM_THREADS=0 "
     "MESA_SHADER_CACHE_DISABLE=true xvfb-run -a";
 
-// Whether the arguments start the program (and with it the disaster feed) rather than only
-// printing the usage, the version or a command-line error.
-bool Starts(const std::vector<std::string>& args) {
-  for (const std::string& a : args)
-    if (a == "--help" || a == "--version") return false;
-  return true;
-}
-
 bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -91,7 +83,7 @@ class KestraneExe : public ::testing::Test {
     std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) + " " +
                       launcher + " " + Quote(KST_KESTRANE_EXE);
     // Runs that start the program never reach the public disaster feed.
-    if (Starts(args))
+    if (test::StartsTheProgram(args))
       for (auto& a : test::OfflineFeedArgs()) cmd += " " + Quote(a);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";

@@ -18,7 +18,6 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "support/MainScene.h"
-#include "support/OfflineFeed.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 #include "ui/GUIControl.h"
@@ -135,11 +134,11 @@ const std::regex kBracketedId(R"(\[[A-Z][A-Z0-9_]*\])");
 
 TEST(LocalizedProgram, NoVisibleLabelShowsABracketedIdAfterStartUp) {
   TempDir dir;
-  const ProcessRun run = ProcessRun::Of(
-      KST_KESTRANE_EXE,
-      {"--headless", "--frames", "5", "--data-dir", (dir.path() / "data").string(), "--dump",
-       (dir.path() / "dump.json").string(), "--set", "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl()},
-      dir.path());
+  const ProcessRun run =
+      ProcessRun::Of(KST_KESTRANE_EXE,
+                     {"--headless", "--frames", "5", "--data-dir", (dir.path() / "data").string(),
+                      "--dump", (dir.path() / "dump.json").string()},
+                     dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(dir.path() / "dump.json");
   const auto dump = nlohmann::json::parse(in);

@@ -13,7 +13,8 @@
 #include "platform/device/Browser.h"
 #include "platform/device/RecordingBrowser.h"
 #include "platform/scene/Node.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "support/CaseName.h"
 #include "support/ClickThrough.h"
@@ -87,10 +88,13 @@ class DisasterScene {
     return nullptr;
   }
   static std::string Label(const GPSMarker& m) {
-    return m.node()->FindChild("GPSCanvas/Text")->GetComponent<Text>()->text;
+    return m.node()->GetComponentInChildren<Text>(true)->text;
   }
   static Vec4 IconColour(const GPSMarker& m) {
-    return m.node()->FindChild("GPSCanvas/Icon")->GetComponent<Image>()->color;
+    return m.node()->FindChild("GPSCanvas/Icon")->GetComponent<Graphic>()->color;
+  }
+  static Node& ButtonOf(const GPSMarker& m) {
+    return *m.node()->GetComponentInChildren<Button>(true)->node();
   }
 
   TestHttpServer server;
@@ -159,7 +163,7 @@ TEST(DisasterMarkers, AnOrangeEarthquakeShowsItsLabelIconAndPanelAndOpensItsPage
   EXPECT_TRUE(quake->node()->activeInHierarchy());
   EXPECT_EQ(DisasterScene::Label(*quake), "<b>Earthquake</b>");
 
-  ASSERT_TRUE(s.ui.TapInScene(*quake->node()->FindChild("GPSCanvas/Icon")));
+  ASSERT_TRUE(s.ui.TapInScene(DisasterScene::ButtonOf(*quake)));
   EXPECT_TRUE(s.ui.Shown(kPanel));
   EXPECT_TRUE(s.ui.OnScreen(kPanel));
   EXPECT_EQ(s.ui.Find(std::string(kPanel) + "/Text")->GetComponent<Text>()->text,

@@ -16,4 +16,12 @@ inline std::vector<std::string> OfflineFeedArgs() {
   return {"--set", "DisasterFeedBaseUrl=" + OfflineFeedBaseUrl()};
 }
 
+// Whether the arguments start the program (and with it the disaster feed) rather than only
+// printing the usage or the version.
+inline bool StartsTheProgram(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "--version") return false;
+  return true;
+}
+
 }  // namespace kst::test
