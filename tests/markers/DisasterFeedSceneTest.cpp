@@ -166,6 +166,9 @@ TEST(DisasterMarkers, AnOrangeEarthquakeShowsItsLabelIconAndPanelAndOpensItsPage
   ASSERT_TRUE(s.ui.TapInScene(DisasterScene::ButtonOf(*quake)));
   EXPECT_TRUE(s.ui.Shown(kPanel));
   EXPECT_TRUE(s.ui.OnScreen(kPanel));
+  EXPECT_TRUE(s.ui.ChildrenApart(kPanel));
+  EXPECT_TRUE(s.ui.Apart({kPanel, "Root/CanvasInGameMenu/UI_InGameMenu/TimeDisplay",
+                          "Root/CanvasInGameMenu/UI_InGameMenu/ButtonMainMenu"}));
   EXPECT_EQ(s.ui.Find(std::string(kPanel) + "/Text")->GetComponent<Text>()->text,
             "GDACS alert: <b>Earthquake</b>\n\n"
             "Orange earthquake alert (Magnitude 6.1M, Depth:10km) in Brazil");
