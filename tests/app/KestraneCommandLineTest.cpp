@@ -16,6 +16,7 @@
 
 #include "platform/render/Texture.h"
 #include "support/CaseName.h"
+#include "support/OfflineFeed.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -83,6 +84,9 @@ class KestraneExe : public ::testing::Test {
     std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) +
                       " XDG_DATA_HOME=" + Quote((dir / ".local/share").string()) + " " + launcher +
                       " " + Quote(KST_KESTRANE_EXE);
+    // Runs that start the program never reach the public disaster feed.
+    if (test::StartsTheProgram(args))
+      for (auto& a : test::OfflineFeedArgs()) cmd += " " + Quote(a);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     const int raw = std::system(cmd.c_str());
