@@ -50,7 +50,8 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   // the rig rests, so that camera neither draws beneath the scene's nor follows the user's
   // input. The return to the globe view or the menu shows both again; hidden, they also leave
   // the look-ups below to the scene's own nodes.
-  if (IsGlobeScene(*scene)) {
+  const bool globeScene = IsGlobeScene(*scene);
+  if (globeScene) {
     if (GlobeBase && GlobeBase->parent()) GlobeBase->parent()->SetActive(false);
     SetShown(GlobeBaseCams, false);
   }
@@ -58,8 +59,8 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   ActiveCamera = engine.Find("Camera");
   MarkerParent = Node::Create("MarkerGroup");
   MarkerParentData = Node::Create("MarkerGroupData");
-  // The marker list is rebuilt once the markers exist, as the interface reads the settings file.
-  gui->SetUpForLoadedRegion(*this, levelName);
+  UpdateMarkerList();
+  gui->SetUpForLoadedRegion(*this, levelName, globeScene);
 }
 
 }  // namespace kst

@@ -96,8 +96,9 @@ Task ApplicationData::StartUp() {
 
 void ApplicationData::OnSceneLoaded(Scene& scene, LoadSceneMode) {
   if (scene.name() != "empty") return;
-  // Back in the main menu: the marker list is rebuilt and label preparation started here once
-  // the markers exist.
+  // Back in the main menu: the globe's markers again.
+  UpdateMarkerList();
+  PrepareLabels(GlobeBaseMarkers.get(), 20, false);
 }
 
 std::string ApplicationData::CatalogueAddress(const Environment& environment) {

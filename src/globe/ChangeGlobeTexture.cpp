@@ -54,7 +54,7 @@ void ApplicationData::ChangeGlobeTexture(const std::string& TargetLayer) {
       StartTask(LoadAssetBundleAsset(change.bundle, change.library, nullptr));
       break;
   }
-  // The marker list is rebuilt here (UpdateMarkerList) once the markers exist.
+  UpdateMarkerList();
 }
 
 Task ApplicationData::ChangeGlobeTextureAfterStartUp(std::string TargetLayer) {

@@ -46,13 +46,8 @@ void GUIControl::EnterGlobeScene(std::string_view GlobeTextureName) {
   KST_ASSERT(entry, "EnterGlobeScene: " + std::string(GlobeTextureName) +
                         " is not EnterGlobe2K, EnterGlobe4K or EnterGlobe8K");
 
-  SetShown(UI_SymbolVandrel, false);
-  SetShown(UI_SymbolOstrik, false);
-  SetShown(UI_SymbolKestraneNextUpdate, false);
   if (ADO) ADO->m_SceneName = std::string(GlobeTextureName);
-  SetMenuCameraRotation(false);
-  SetShown(UI_MainMenu, false);
-  SetShown(UI_InGameMenu, true);
+  ShowViewBar();
   SetShown(UISymbolGoogleMaps, false);
 
   if (GlobeGlow && OptionsToggleAir) GlobeGlow->SetActive(OptionsToggleAir->isOn());
@@ -75,6 +70,15 @@ void GUIControl::ChangedMapSelectionToggle(Toggle& t) {
       return;
     }
   }
+}
+
+void GUIControl::ShowViewBar() {
+  SetShown(UI_SymbolVandrel, false);
+  SetShown(UI_SymbolOstrik, false);
+  SetShown(UI_SymbolKestraneNextUpdate, false);
+  SetMenuCameraRotation(false);
+  SetShown(UI_MainMenu, false);
+  SetShown(UI_InGameMenu, true);
 }
 
 void GUIControl::SetMenuCameraRotation(bool menu) {

@@ -10,7 +10,15 @@
 namespace kst {
 namespace {
 
-constexpr const char* kCityOptionPrefix = "INGAME_CITIES";
+// The drop-downs whose options are texts of the language: option i shows the id prefix + i.
+struct LocalisedDropdown {
+  Ref<Dropdown> GUIControl::*member;
+  const char* prefix;
+};
+constexpr LocalisedDropdown kLocalisedDropdowns[] = {
+    {&GUIControl::CityDisplay, "INGAME_CITIES"},
+    {&GUIControl::SeasonTime, "OPTIONS_SEASON"},
+};
 
 }  // namespace
 
@@ -28,18 +36,20 @@ void ApplicationData::SetLanguage(const std::string& LanguageString) {
 }
 
 void ApplicationData::UpdateLoka() {
+  // The captions name the chosen option's id first, so that the refresh below writes the chosen
+  // option in the new language (and not the option chosen at the last change of language).
+  for (const LocalisedDropdown& d : kLocalisedDropdowns) {
+    Dropdown* dropdown = gc ? (gc.get()->*d.member).get() : nullptr;
+    if (!dropdown) continue;
+    for (size_t i = 0; i < dropdown->options.size(); ++i)
+      dropdown->options[i].text = Loka(d.prefix + std::to_string(i));
+    if (dropdown->captionText)
+      if (auto* caption = dropdown->captionText->node()->GetComponent<LokaID>())
+        caption->StringID = d.prefix + std::to_string(dropdown->value());
+  }
   if (Engine::Exists())
     for (LokaID* label : Engine::Get().FindObjectsOfType<LokaID>())
       if (label->enabled()) label->SetText();
-
-  Dropdown* cities = gc ? gc->CityDisplay.get() : nullptr;
-  if (!cities) return;
-  for (size_t i = 0; i < cities->options.size(); ++i)
-    cities->options[i].text = Loka(kCityOptionPrefix + std::to_string(i));
-  // The caption keeps the chosen option's text through its own text component.
-  if (cities->captionText)
-    if (auto* caption = cities->captionText->node()->GetComponent<LokaID>())
-      caption->StringID = kCityOptionPrefix + std::to_string(cities->value());
 }
 
 }  // namespace kst

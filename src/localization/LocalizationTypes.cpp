@@ -1,5 +1,6 @@
 #include "localization/LocalizationTypes.h"
 
+#include "localization/LanguageButton.h"
 #include "localization/Localization.h"
 #include "localization/LokaID.h"
 #include "platform/scenefile/AssetRegistry.h"
@@ -10,6 +11,7 @@ namespace kst {
 void RegisterLocalizationTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<Localization>();
   components.Add<LokaID>();
+  components.Add<LanguageButton>();
   static_cast<void>(assets);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ApplicationData.h"
 #include "core/DeclaredRef.h"
 #include "globe/RotatingCamera.h"
+#include "markers/CanvasPlacement.h"
 #include "markers/GpsString.h"
 #include "markers/MarkerLayout.h"
 #include "platform/core/Log.h"
@@ -51,6 +52,20 @@ Vec2 GPSMarker::GetLATLONFromGPSString(const std::vector<std::string>& splitstri
   return DmsLatLon(splitstring, S, E).value_or(Vec2(0, 0));
 }
 
+Text* GPSMarker::LabelText() const {
+  for (Text* text : node()->GetComponentsInChildren<Text>(true))
+    if (text->symbol.empty()) return text;
+  return nullptr;
+}
+
+Graphic* GPSMarker::IconGraphic() const {
+  Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
+  if (!canvas) return nullptr;
+  for (Text* text : canvas->GetComponentsInChildren<Text>(true))
+    if (!text->symbol.empty()) return text;
+  return canvas->GetComponentInChildren<Image>(true);
+}
+
 Node* GPSMarker::CameraNode() const {
   if (RotationCamera) return RotationCamera->node();
   return RotationCameraScript ? RotationCameraScript->node() : nullptr;
@@ -90,7 +105,7 @@ void GPSMarker::LayOutByKind() {
   scalefactor = layout->scalefactor;
   if (Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr) {
     if (layout->canvasScale) canvas->SetLocalScale(*layout->canvasScale);
-    if (layout->canvasPosition) canvas->SetLocalPosition(*layout->canvasPosition);
+    if (layout->canvasPosition) SetCanvasLocalPosition(*canvas, *layout->canvasPosition);
   }
   if (goCylinder) {
     if (layout->pinScale) goCylinder->SetLocalScale(*layout->pinScale);
@@ -151,7 +166,7 @@ void GPSMarker::InitMarker() {
   Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
   if (GPSMarkerType == MarkerType::DataMarkerTile && canvas) {
     canvas->SetLocalScale({-0.1f, 0.1f, 0.1f});
-    canvas->SetLocalPosition({0, 3.1f, 0});
+    SetCanvasLocalPosition(*canvas, {0, 3.1f, 0});
   }
   if (GPSMarkerType == MarkerType::SignTileLoader) {
     // The marker moves into a holder of its own at its flat-map position.
@@ -163,7 +178,7 @@ void GPSMarker::InitMarker() {
     holder->SetName("Sphere_" + node()->name());
     node()->SetLocalScale(Vec3(1));
     node()->SetLocalPosition({0, 2, 0});
-    if (auto* image = node()->GetComponentInChildren<Image>(true)) image->SetEnabled(true);
+    if (Graphic* icon = IconGraphic()) icon->SetEnabled(true);
   }
   SetMarkerText();
 }
@@ -245,8 +260,7 @@ void GPSMarker::UpdateMarker() {
     SetLabelShown(true);
     FaceCamera(*canvas);
     if (GPSMarkerType == MarkerType::Disaster && ado)
-      if (auto* text = node()->GetComponentInChildren<Text>(true))
-        text->text = "<b>" + ado->Loka(ASCIName) + "</b>";
+      if (Text* text = LabelText()) text->text = "<b>" + ado->Loka(ASCIName) + "</b>";
   }
   if (GPSMarkerType == MarkerType::CityTiles) RefreshCityTiles(a);
   if (GPSMarkerType == MarkerType::DataMarkerTile) RefreshDataMarker(a);
@@ -279,7 +293,7 @@ void GPSMarker::FaceCityTiles() {
     if (!great || great->name() != "StaticMarkersGlobal") {
       node()->SetLocalEulerAngles({0, 0, -90});
       node()->SetLocalScale(Vec3(0.08f));
-      if (GPSCanvas) GPSCanvas->node()->SetLocalPosition({0, 1.6f, 0});
+      if (GPSCanvas) SetCanvasLocalPosition(*GPSCanvas->node(), {0, 1.6f, 0});
       goCylinder->SetLocalPosition({0, 0.5f, 0});
       goCylinder->SetLocalScale({0.02f, 1, 0.02f});
     }

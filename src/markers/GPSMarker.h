@@ -15,7 +15,9 @@ class ApplicationData;
 class Camera;
 class Canvas;
 class GUIControl;
+class Graphic;
 class RotatingCamera;
+class Text;
 
 // The kind of a marker.
 enum class MarkerType : std::int32_t {
@@ -88,6 +90,13 @@ class GPSMarker final : public Component {
   // east). Only S and E are used. Parts that do not hold three numbers read as (0, 0).
   static Vec2 GetLATLONFromGPSString(const std::vector<std::string>& splitstring, bool N, bool S,
                                      bool E, bool W);
+
+  // The label's text: the first text below the marker (inactive ones included) that is no icon
+  // symbol; null when the template has none.
+  Text* LabelText() const;
+  // The label's icon: the first icon-font symbol below the label canvas, else the first image
+  // there (inactive ones included); null when there is none.
+  Graphic* IconGraphic() const;
 
   // The camera the label faces and measures its distance to (RotationCamera, else the node of
   // the orbit camera found at set-up); null when neither is known.

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "markers/CanvasPlacement.h"
 #include "markers/FeatureStyles.h"
 #include "markers/GPSMarker.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
@@ -39,10 +40,10 @@ struct LabelParts {
   Text& text;
   Shadow* shadow;  // the text's drop shadow, when it has one
   Node* canvas;
-  Image* icon;  // the first image below the label canvas
+  Graphic* icon;  // the label's icon (GPSMarker::IconGraphic)
 
   void LabelAt(float h) const {
-    if (canvas) canvas->SetLocalPosition({0, h, 0});
+    if (canvas) SetCanvasLocalPosition(*canvas, {0, h, 0});
     if (icon) icon->SetEnabled(false);
   }
   void Pin(const Vec2& p) const {
@@ -128,7 +129,7 @@ void ApplyFeatureCode(const LabelParts& parts) {
 }  // namespace
 
 void GPSMarker::SetMarkerText() {
-  Text* text = node()->GetComponentInChildren<Text>(true);
+  Text* text = LabelText();
   if (!text) return;
   const std::string headline = Bold(Text_Headline);
   switch (GPSMarkerType) {
@@ -156,8 +157,7 @@ void GPSMarker::SetMarkerText() {
   if (GPSMarkerType != MarkerType::CityTiles || Text_Content2.empty()) return;
 
   Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
-  Image* icon = canvas ? canvas->GetComponentInChildren<Image>(true) : nullptr;
-  ApplyFeatureCode({*this, *text, text->GetComponent<Shadow>(), canvas, icon});
+  ApplyFeatureCode({*this, *text, text->GetComponent<Shadow>(), canvas, IconGraphic()});
 
   // Terrain height of a label on a tile map.
   const ApplicationData* ado = ADO.get();

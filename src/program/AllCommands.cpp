@@ -2,9 +2,12 @@
 
 #include "globe/GlobeSceneCommands.h"
 #include "markers/MarkerCommands.h"
+#include "tiles/TileOptionCommands.h"
+#include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
+#include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
@@ -18,8 +21,11 @@ void AddAllCommands(CommandTable& table) {
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
   AddMarkerCommands(table);
+  AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
+  AddTileRegionCommands(table);
+  AddTileOptionCommands(table);
 }
 
 }  // namespace kst

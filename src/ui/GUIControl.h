@@ -82,6 +82,9 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> MenuOptionsTiles;
   Ref<Node> UI_PanelGlobeMapSelection;
   Ref<Node> InputPositionPanel;
+  Ref<InputField> InputPositionLat;  // decimal degrees, north positive, or a place name
+  Ref<InputField> InputPositionLon;  // decimal degrees, east positive
+  Ref<Text> InputPositionMessage;    // why the typed text could not be used (empty otherwise)
   Ref<Node> PanelDisasterInfo;
   Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;
@@ -115,6 +118,12 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Slider> OptionsSliderTileGlossMulti;
   Ref<Slider> OptionsSliderTileGlossiness;
   Ref<Slider> OptionsSliderTileLightDir;
+  Ref<Text> OptionsSliderTileHightMultiText;
+  Ref<Text> OptionsSliderTileBumpMultiText;
+  Ref<Text> OptionsSliderTileGlossMultiText;
+  Ref<Text> OptionsSliderTileGlossinessText;
+  Ref<Text> OptionsSliderTileLightDirText;
+  Ref<Node> CanvasInGameMenu;
 
   // ----- Scene nodes the options act on (any may be absent) -----
   Ref<Node> Globe;
@@ -250,6 +259,10 @@ class GUIControl final : public Component, public CommandSink {
   // Main menu: the rig swings the globe camera on its own and the user has no control over the
   // orbit camera; globe view: the rig stands still and the user steers.
   void SetMenuCameraRotation(bool menu);
+  // Leaves the main menu for a view: the main menu and its symbols go, the in-view bar comes,
+  // and the menu's rotator stops (EnterGlobeScene.cpp). Entering the globe view and every scene
+  // the scene loader has opened take these steps.
+  void ShowViewBar();
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
@@ -260,6 +273,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
   std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
   std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
+  std::shared_ptr<Texture> SpriteLevel3DMap;  // … and close to the ground there
   Ref<Text> TextCopyright;                    // the data-source notice
   // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
   static std::string CacheSizeText(std::uint64_t occupiedBytes);
@@ -271,7 +285,10 @@ class GUIControl final : public Component, public CommandSink {
   // Dresses the interface for the region or globe scene that ApplicationData::LoadLevel has just
   // made the active scene (levelName: its bundle): the scene's globe and lights, the region
   // view's panels, the options of the settings file, the tutorial's step, the tile overlays.
-  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName);
+  // The scene shows as a view with the in-view bar; the tile view's widgets only for a region.
+  void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName, bool globeScene);
+  // The widgets of a tile region's view (GUIControlRegionSetUp.cpp).
+  void ShowTileViewWidgets();
 };
 
 }  // namespace kst

@@ -17,6 +17,8 @@ namespace kst {
 namespace {
 
 constexpr const char* kTutorialRegion = "loader_grandcanyon";
+// The bundle of the sea-floor globe that the tour opens first ("LoadEarth2KSeaTutorial").
+constexpr const char* kTutorialGlobe = "loader_globesea_2k";
 constexpr const char* kTileOptionCommands[] = {"TileChangeLight", "TileChangeGlossiness",
                                                "TileChangeGlossyStrength", "TileChangeBump",
                                                "TileChangeHeight"};
@@ -28,12 +30,28 @@ constexpr Vec3 kRotationCanvasAngles{90, 0, 0};
 
 }  // namespace
 
-void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName) {
+void GUIControl::ShowTileViewWidgets() {
+  SetShown(UISymbolGoogleMaps, true);
+  SetShown(TileCurvedSwitcherPanel, true);
+  if (TileCurvedSwitcher) TileCurvedSwitcher->sprite = TileCurved;
+  if (OptionsToggleOneFingerControl && OptionsToggleOneFingerControl->isOn())
+    SetShown(PanelOneFingerControl, true);
+  if (DisplayAppLevel) DisplayAppLevel->sprite = SpriteLevel2DMap;
+  SetShown(DisplayDownload, true);
+  SetShown(HeightGradientDisplay, true);
+  if (TextCopyright) TextCopyright->node()->SetActive(true);
+}
+
+void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName,
+                                      bool globeScene) {
   Globe = Engine::Get().Find("globe");
   GlobeGlow = Engine::Get().Find("globe/Glow");
   GlobeLights = Engine::Get().Find("globe/Lights");
   SunLight = Engine::Get().Find("Directional light");
 
+  // Whether the load started in the main menu or in a view, the scene shows as a view: the main
+  // menu goes and the in-view bar comes.
+  ShowViewBar();
   SetShown(PanelTileLoaderInfo, false);
   SetShown(UISymbolGoogleMaps, false);
   SetShown(UI_PanelGlobeMapSelection, false);
@@ -43,34 +61,35 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
 
   SetShown(UI_PanelGlobeMapSelectionSymbol, false);
   SetShown(ado.GlobeBaseMarkers, false);
-  SetShown(UISymbolGoogleMaps, true);
-  SetShown(TileCurvedSwitcherPanel, true);
-  if (TileCurvedSwitcher) TileCurvedSwitcher->sprite = TileCurved;
-
-  if (OptionsToggleOneFingerControl && OptionsToggleOneFingerControl->isOn())
-    SetShown(PanelOneFingerControl, true);
   SetShown(MenuOptions, false);
-
-  if (DisplayAppLevel) DisplayAppLevel->sprite = SpriteLevel2DMap;
-  SetShown(DisplayDownload, true);
-  SetShown(HeightGradientDisplay, true);
+  // The web map, the flat/curved switch, the one-finger control, the tile counter, the height
+  // legend and the data-source notice belong to a tile region: a globe scene has no tiles to
+  // bend, count or measure, and no position on the ground to open elsewhere.
+  if (!globeScene) ShowTileViewWidgets();
 
   if (levelName == kTutorialRegion && TutorialMode) {
     // The tutorial goes on in the region.
     SetShown(PanelMainTutorial, false);
     GUICommand("LoadTutorial3");
+  } else if (levelName == kTutorialGlobe && TutorialMode) {
+    // The tour's first scene, the sea-floor globe: the tour goes on with its globe step.
+    SetShown(PanelMainTutorial, false);
+    GUICommand("LoadTutorial2");
   } else {
     SetShown(PanelMainTutorial, false);
     SetShown(PanelInGameTutorial, false);
     SetShown(PanelInGameTutorial2, false);
     TutorialMode = false;
   }
-  // The region's tile manager is taken over here (starting flat) once it exists.
+  // The region's tile manager, starting flat.
+  ado.TakeOverTileManager();
   // The tile options restored from the settings file take effect.
   for (const char* command : kTileOptionCommands) GUICommand(command);
 
-  // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
-  if (TextCopyright) TextCopyright->text = ado.Loka("APP_COPYRIGHT_SRTM");
+  // The data-source notice (a globe scene has none).
+  if (TextCopyright && !globeScene)
+    TextCopyright->text =
+        ado.Loka(ado.RegionHasAsterData() ? "APP_COPYRIGHT_ASTER" : "APP_COPYRIGHT_SRTM");
 
   // The point the region's orbit camera turns about, and the two overlays of the tile view: the
   // position cylinder above that point (hidden until the camera moves) and the rotation canvas
@@ -95,7 +114,8 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
     }
   }
   if (!TutorialMode) SceneInfoActivate();
-  // The labels are prepared here once the label preparation exists.
+  ado.StartLabelUpdate();
+  ado.ForceTileLabelUpdate();
 }
 
 }  // namespace kst

@@ -10,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/CommandTable.h"
 #include "ui/ControlSteps.h"
 #include "ui/GUIControl.h"
@@ -19,11 +20,13 @@ namespace {
 
 constexpr std::string_view kEmptyScene = "empty";
 
-// The globe view's widgets that a tile scene shows and leaving it hides.
+// The globe view's widgets that a tile scene shows and leaving it hides (the one-finger control
+// too: it belongs to the tile view and would otherwise stay over the globe or the main menu).
 constexpr std::array kTileSceneWidgets = {
     KST_GC_NODE(HeightGradientDisplay), KST_GC_NODE(PanelTileLoaderInfo),
     KST_GC_NODE(UISymbolGoogleMaps),    KST_GC_NODE(TileCurvedSwitcherPanel),
     KST_GC_NODE(MenuOptions),           KST_GC_NODE(MenuOptionsTiles),
+    KST_GC_NODE(PanelOneFingerControl),
 };
 
 // What the main menu hides of the views and the tutorial.
@@ -91,20 +94,23 @@ void AbortDownload(GUIControl& gc) {
   gc.m_DownloadFailed = false;
 }
 
-// Leaves a tile scene for the globe view. One step joins as its subsystem arrives: rebuilding
-// the marker list once the globe camera is active again (label preparation).
+// Leaves a tile scene for the globe view; the marker list is rebuilt once the globe camera is
+// active again.
 void TileSceneRemover(GUIControl& gc) {
   gc.ResetOverlays();
   SetShown(gc, kTileSceneWidgets, false);
   ShowGlobeLevel(gc);
   SetShown(gc, KST_GC_NODE(DisplayDownload), false);
   SetShown(gc, KST_GC_NODE(UI_PanelGlobeMapSelectionSymbol), true);
+  // The region's data-source notice goes with it.
+  if (gc.TextCopyright) SetShown(gc.TextCopyright->node(), false);
   LoadEmptyScene();
   ApplicationData* ado = RequiredState(gc);
   if (!ado) return;
   ShowGlobe(*ado, kGlobeNodesForGlobeView);
   if (Node* cams = Required(ado->GlobeBaseCams, kGlobeBaseCams.name); cams && cams->childCount())
     ado->ActiveCamera = cams->child(0);
+  ado->UpdateMarkerList();
   const Engine& engine = Engine::Get();
   gc.Globe = engine.Find("globe");
   gc.GlobeGlow = engine.Find("globe/Clouds");

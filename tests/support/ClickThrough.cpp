@@ -2,7 +2,10 @@
 
 #include <sstream>
 
+#include <algorithm>
+
 #include "core/ApplicationData.h"
+#include "localization/LokaID.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/Screen.h"
@@ -24,8 +27,11 @@ constexpr std::string_view kMainMenu = "Root/CanvasMainMenu";
 constexpr std::string_view kInViewBar = "Root/CanvasInGameMenu/UI_InGameMenu";
 constexpr std::string_view kViewBarButtons[] = {
     "Root/CanvasInGameMenu/UI_InGameMenu/ButtonMainMenu",
-    "Root/CanvasInGameMenu/UI_InGameMenu/UI_PanelGlobeMapSelectionSymbol",
     "Root/CanvasInGameMenu/UI_InGameMenu/ButtonOptions"};
+// The map-style button restyles the root globe: it belongs to the globe view entered with
+// "EnterGlobe…", not to the globe or region scenes the scene loader opens.
+constexpr std::string_view kMapsButton =
+    "Root/CanvasInGameMenu/UI_InGameMenu/UI_PanelGlobeMapSelectionSymbol";
 
 bool OnEnabledCanvas(const Node& node) {
   const Canvas* canvas = node.GetComponentInParent<Canvas>();
@@ -176,6 +182,14 @@ void ClickThrough::Paste(std::string clipboard, int settleFrames) {
   return ::testing::AssertionSuccess() << path << " is not shown";
 }
 
+::testing::AssertionResult ClickThrough::NoneShown(const std::vector<std::string>& paths) const {
+  std::ostringstream shown;
+  for (const std::string& p : paths)
+    if (IsShown(Find(p))) shown << "\n  " << p;
+  if (!shown.str().empty()) return ::testing::AssertionFailure() << "shown:" << shown.str();
+  return ::testing::AssertionSuccess() << "none shown";
+}
+
 ::testing::AssertionResult ClickThrough::InMainMenu() const {
   const ApplicationData* ado = ApplicationData::GetADO();
   if (ado && !ado->m_SceneName.empty())
@@ -195,6 +209,9 @@ void ClickThrough::Paste(std::string clipboard, int settleFrames) {
   for (std::string_view button : kViewBarButtons)
     if (auto shown = Shown(button); !shown)
       return shown << " in " << ado->m_SceneName << ": no in-view bar";
+  if (ado->m_SceneName.starts_with("EnterGlobe"))
+    if (auto shown = Shown(kMapsButton); !shown)
+      return shown << " in " << ado->m_SceneName << ": no map-style button";
   return ::testing::AssertionSuccess() << ado->m_SceneName << " shows with its in-view bar";
 }
 
@@ -244,17 +261,43 @@ std::vector<ShownText> ClickThrough::ShownTexts() const {
   return out;
 }
 
-::testing::AssertionResult ClickThrough::NoneUntranslated(
-    const std::vector<std::string>& english) const {
+::testing::AssertionResult ClickThrough::NoneUntranslated() const {
+  const ApplicationData* ado = ApplicationData::GetADO();
+  if (!ado) return ::testing::AssertionFailure() << "no application state";
+  constexpr size_t kEnglish = 1;
+  const auto& english = ado->LokaHT[kEnglish];
+  const bool inEnglish = ado->language == static_cast<int>(kEnglish);
   std::ostringstream found;
   for (const ShownText& t : ShownTexts()) {
-    const bool id = t.text.size() > 2 && t.text.front() == '[' && t.text.back() == ']';
-    const bool left = std::find(english.begin(), english.end(), t.text) != english.end();
-    if (id || left) found << "\n  " << t.path << ": \"" << t.text << "\"";
+    if (t.text.size() > 2 && t.text.front() == '[' && t.text.back() == ']') {
+      found << "\n  " << t.path << ": \"" << t.text << "\" (no text for the id)";
+      continue;
+    }
+    if (inEnglish || !english) continue;
+    for (const auto& [id, text] : *english)
+      if (text == t.text && ado->Loka(id) != text) {
+        found << "\n  " << t.path << ": \"" << t.text << "\" (English of " << id << ")";
+        break;
+      }
   }
   if (!found.str().empty())
     return ::testing::AssertionFailure() << "untranslated labels:" << found.str();
-  return ::testing::AssertionSuccess();
+  return ::testing::AssertionSuccess() << "every label in the language";
+}
+
+::testing::AssertionResult ClickThrough::AllCarryTextIds(
+    const std::vector<std::string>& writtenByCode) const {
+  std::ostringstream found;
+  for (const ShownText& t : ShownTexts()) {
+    const Node* node = Find(t.path);
+    if (!node || node->GetComponent<LokaID>()) continue;
+    const bool exempt = std::any_of(writtenByCode.begin(), writtenByCode.end(),
+                                    [&](const std::string& end) { return t.path.ends_with(end); });
+    if (!exempt) found << "\n  " << t.path << ": \"" << t.text << "\"";
+  }
+  if (!found.str().empty())
+    return ::testing::AssertionFailure() << "labels without a text id:" << found.str();
+  return ::testing::AssertionSuccess() << "every label carries a text id";
 }
 
 }  // namespace kst::test

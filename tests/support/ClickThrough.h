@@ -87,10 +87,12 @@ class ClickThrough {
   ::testing::AssertionResult Shown(std::string_view path) const;
   // Missing, inactive, or on a disabled canvas.
   ::testing::AssertionResult NotShown(std::string_view path) const;
+  // None of the paths is shown.
+  ::testing::AssertionResult NoneShown(const std::vector<std::string>& paths) const;
   // The main menu's canvas shows, and no globe or region scene is entered.
   ::testing::AssertionResult InMainMenu() const;
-  // A globe or region scene is entered and shown with the in-view bar (Menu, Maps, Options),
-  // and the main menu is not drawn over it.
+  // A globe or region scene is entered and shown with the in-view bar (Menu and Options; Maps
+  // too in the globe view entered with "EnterGlobe…"), and the main menu is not drawn over it.
   ::testing::AssertionResult InGlobeView() const;
 
   // Every shown widget below `path` (the nodes with a graphic, the node itself excluded) stays
@@ -102,9 +104,12 @@ class ClickThrough {
 
   // The labels shown on the screen (active, on enabled canvases, with text), in hierarchy order.
   std::vector<ShownText> ShownTexts() const;
-  // No shown label is an unresolved text id ("[…]") or one of `english` (for a language that is
-  // not English: the English texts of the same ids).
-  ::testing::AssertionResult NoneUntranslated(const std::vector<std::string>& english) const;
+  // No shown label is an unresolved text id ("[…]"), and, in a language other than English, none
+  // shows the English text of an id whose text in the current language is another.
+  ::testing::AssertionResult NoneUntranslated() const;
+  // Every shown label carries a text id (a LokaID), except the ones whose paths end in one of
+  // `writtenByCode` (labels the program fills itself: times, values, names of languages).
+  ::testing::AssertionResult AllCarryTextIds(const std::vector<std::string>& writtenByCode) const;
 
  private:
   MainScene& scene_;

@@ -162,7 +162,9 @@ TEST_F(LoadingDownloads, TheCacheLabelShowsTheDownloadedBundles) {
   TaskHandle task = LoadRegion("loader_beta", "LOWRES_Beta");
   ASSERT_TRUE(RunUntil([&] { return task->IsDone(); }));
   EXPECT_EQ(scene_.engine().activeScene().name(), "LOWRES_Beta");
-  // The routine of the next frame reads the cache's new size.
+  // The region shows as a view, without the main menu; back in the main menu, the routine of the
+  // next frame reads the cache's new size.
+  gc_->GUICommand("LoadMenu");
   scene_.Step();
   const std::string size = GUIControl::CacheSizeText(AssetBundleManager::Cache().occupiedBytes());
   EXPECT_NE(size, "0.00");

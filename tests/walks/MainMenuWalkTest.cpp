@@ -37,7 +37,7 @@ TEST_F(MainMenuWalk, TheLanguageButtonOpensTheLanguagePanel) {
   for (const ShownText& t : ui.ShownTexts())
     title |= t.path == std::string(kLanguagePanel) + "/Title" && t.text == "Language";
   EXPECT_TRUE(title);
-  EXPECT_FALSE(ui.NoneUntranslated({"Language"}));
+  EXPECT_TRUE(ui.NoneUntranslated());
 }
 
 }  // namespace

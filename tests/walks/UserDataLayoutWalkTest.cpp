@@ -58,7 +58,7 @@ TEST_P(UserDataLayoutWalk, TheSectionShowsBesideTheOptionsWholeAndUncrowded) {
       ui.Apart({std::string(kDisasters) + "/Label", std::string(kDisasters) + "/DisasterFeedStatus",
                 std::string(kDisasters) + "/Background"}));
   // Every button's label is the localised text, not an id.
-  EXPECT_TRUE(ui.NoneUntranslated({}));
+  EXPECT_TRUE(ui.NoneUntranslated());
   // Closing the options closes the section with them.
   ASSERT_TRUE(ui.Tap(kButtonOptions));
   EXPECT_TRUE(ui.NotShown(kUserData));

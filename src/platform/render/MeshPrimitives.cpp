@@ -66,6 +66,58 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
   return mesh;
 }
 
+std::shared_ptr<Mesh> MeshPrimitives::Cylinder(int segments) {
+  segments = std::max(segments, 3);
+  std::vector<Vec3> vertices;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uv;
+  std::vector<int> triangles;
+  // The side: two rings of vertices with outward normals.
+  for (int s = 0; s <= segments; ++s) {
+    const float u = static_cast<float>(s) / static_cast<float>(segments);
+    const float angle = u * 360.0f * kDeg2Rad;
+    const Vec3 n(std::cos(angle), 0, std::sin(angle));
+    for (float y : {-1.0f, 1.0f}) {
+      vertices.push_back(n * 0.5f + Vec3(0, y, 0));
+      normals.push_back(n);
+      uv.emplace_back(u, (y + 1) / 2);
+    }
+  }
+  for (int s = 0; s < segments; ++s) {
+    const int a = 2 * s;  // bottom of column s; a + 1 its top
+    triangles.insert(triangles.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+  }
+  // The caps: a centre and a ring each, facing down and up.
+  for (float y : {-1.0f, 1.0f}) {
+    const int centre = static_cast<int>(vertices.size());
+    const Vec3 n(0, y, 0);
+    vertices.emplace_back(0, y, 0);
+    normals.push_back(n);
+    uv.emplace_back(0.5f, 0.5f);
+    for (int s = 0; s <= segments; ++s) {
+      const float angle = static_cast<float>(s) / static_cast<float>(segments) * 360.0f * kDeg2Rad;
+      vertices.emplace_back(0.5f * std::cos(angle), y, 0.5f * std::sin(angle));
+      normals.push_back(n);
+      uv.emplace_back(0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle));
+    }
+    for (int s = 0; s < segments; ++s) {
+      const int a = centre + 1 + s;
+      if (y > 0)
+        triangles.insert(triangles.end(), {centre, a + 1, a});
+      else
+        triangles.insert(triangles.end(), {centre, a, a + 1});
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  mesh->SetUV(std::move(uv));
+  mesh->SetTriangles(std::move(triangles));
+  mesh->RecalculateTangents();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 std::shared_ptr<Mesh> MeshPrimitives::Quad() {
   auto mesh = std::make_shared<Mesh>();
   mesh->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});

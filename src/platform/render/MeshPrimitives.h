@@ -18,6 +18,9 @@ class MeshPrimitives {
   // that order, one per material slot, and u spans each half from its west edge (0) to its east
   // edge (1): the layout of the globe content's hemisphere meshes and pictures.
   static std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings, bool splitHemispheres);
+  // An upright cylinder of radius 0.5 from y = -1 to y = 1 around the origin, side and caps, with
+  // `segments` columns (the markers' pin: scaled in y it reaches from the surface to the label).
+  static std::shared_ptr<Mesh> Cylinder(int segments);
   // A 1 × 1 square in the x-y plane facing -z (toward a camera looking along +z), centred.
   static std::shared_ptr<Mesh> Quad();
 };

@@ -218,7 +218,8 @@ std::shared_ptr<Asset> RenderAssetReaders::ReadMesh(const nlohmann::json& d,
                                   d.value("rings", 32), d.value("hemispheres", false));
   }
   if (primitive == "quad") return MeshPrimitives::Quad();
-  context.Error("primitive", "must be \"sphere\" or \"quad\" (or give a \"file\")");
+  if (primitive == "cylinder") return MeshPrimitives::Cylinder(d.value("segments", 12));
+  context.Error("primitive", "must be \"sphere\", \"cylinder\" or \"quad\" (or give a \"file\")");
   return nullptr;
 }
 

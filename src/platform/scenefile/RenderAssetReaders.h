@@ -19,7 +19,8 @@ namespace kst {
 //   {"files": ["east.kmesh", "west.kmesh"]} (one sub-mesh, so one material slot, per file), or
 //   {"primitive": "sphere", "radius": 40, "segments": 128, "rings": 64, "hemispheres": true}
 //   (with "hemispheres": sub-mesh 0 the eastern, 1 the western half; MeshPrimitives::Sphere)
-//   or {"primitive": "quad"}
+//   or {"primitive": "cylinder", "segments": 12} (MeshPrimitives::Cylinder), or {"primitive":
+//   "quad"}
 class RenderAssetReaders {
  public:
   static std::shared_ptr<Asset> ReadTexture(const nlohmann::json& d, AssetContext& context);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/NodeTemplate.h"
+
+namespace kst {
+
+class Camera;
+
+// The globe's places as scene content: a table of city and feature labels, one row per place in
+// parallel columns, that becomes one CityTiles marker per row below the table's node when the
+// node first wakes. The content build writes the table (docs/places.md).
+//
+// Each row becomes "Place_<name>" (turned to the place by the placement rotation, scale 0.1, so
+// that the label heights of the styles are tenths of a unit), holding "MarkerGroup" at the
+// globe's surface, holding the marker "GPSMarker_<name>" copied from Template. The rows are
+// consumed: once the markers exist the columns are empty.
+class PlaceTable final : public Component {
+  KST_COMPONENT(PlaceTable)
+ public:
+  // The scale of a place's node: a style's label height h stands h / 10 units above the ground.
+  static constexpr float kPlaceScale = 0.1f;
+
+  std::shared_ptr<NodeTemplate> Template;
+  Ref<Camera> RotationCamera;
+  std::vector<std::string> Names;
+  std::vector<std::string> AsciiNames;
+  std::vector<std::string> FeatureCodes;
+  std::vector<std::string> TimeZones;
+  std::vector<float> Latitudes;   // degrees north
+  std::vector<float> Longitudes;  // degrees EAST, as the sources write them
+  std::vector<int> Populations;
+  std::vector<int> Elevations;
+  std::vector<int> DEMs;
+  std::vector<int> Priorities;
+
+  // The number of complete rows (the shortest column).
+  size_t RowCount() const;
+  // Builds the markers of the rows (once); a table without a template logs an error.
+  void Awake() override;
+
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  void BuildRow(size_t row);
+};
+
+}  // namespace kst
