@@ -96,6 +96,11 @@ class Engine {
       }
     return out;
   }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
   std::vector<Scene*> allScenes() const;  // persistent scene first
 
   // ----- destruction -----
