@@ -4,6 +4,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/FileAnalyticsSink.h"
+#include "platform/device/FolderShareSheet.h"
 #include "platform/device/XdgOpenBrowser.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputState.h"
@@ -56,6 +57,9 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   browser_ = std::make_unique<XdgOpenBrowser>(
       BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
   Browser::SetCurrent(browser_.get());
+  shareSheet_ = std::make_unique<FolderShareSheet>(
+      BuildSettings::Global().GetString("FolderOpenerProgram", "xdg-open"));
+  ShareSheet::SetCurrent(shareSheet_.get());
   SetUpProgramTables();
   engine_ = std::make_unique<Engine>();
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
@@ -80,7 +84,9 @@ ProgramSession::~ProgramSession() {
   engine_.reset();
   // A script that runs the program expects the pages it opened to be handed over by its end.
   browser_->WaitForChildren();
+  shareSheet_->WaitForChildren();
   Browser::SetCurrent(nullptr);
+  ShareSheet::SetCurrent(nullptr);
   AnalyticsSink::SetCurrent(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/GlobeOptionCommands.h"
 #include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
+#include "ui/ScreenshotCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
 
@@ -20,6 +21,7 @@ void AddAllCommands(CommandTable& table) {
   AddGlobeOptionCommands(table);
   AddMarkerCommands(table);
   AddLocationCommands(table);
+  AddScreenshotCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
 }

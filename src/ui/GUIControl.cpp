@@ -62,6 +62,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "InputPositionLat", InputPositionLat);
   Visit(v, "InputPositionLon", InputPositionLon);
   Visit(v, "InputPositionMessage", InputPositionMessage);
+  Visit(v, "ScreenshotCanvas", ScreenshotCanvas);
+  Visit(v, "CanvasInGameMenu", CanvasInGameMenu);
+  Visit(v, "ScreenshotNotice", ScreenshotNotice);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
   Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);

@@ -7,6 +7,7 @@
 
 #include "platform/device/AnalyticsSink.h"
 #include "platform/scene/Component.h"
+#include "platform/task/Task.h"
 #include "platform/ui/CommandSink.h"
 
 namespace kst {
@@ -261,6 +262,24 @@ class GUIControl final : public Component, public CommandSink {
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 
+  // ----- Screenshots and sharing (ShareScreenshot.cpp, DeveloperCaptures.cpp) -----
+ public:
+  // An overlay shown only while a shared picture is taken (what should appear on the picture
+  // alone, such as a caption); when unassigned, the node "OverlayScreenshotCam", remembered.
+  Ref<Node> ScreenshotCanvas;
+  Ref<Node> CanvasInGameMenu;  // the view's interface canvas, shown again after every capture
+  // The line that says where the picture went, where the share sheet only opens its folder.
+  Ref<Text> ScreenshotNotice;
+  // The frame task of "ShareScreenshot" and the developer key L: the view and its interface
+  // at 3840 × 2160 into m_FilePath + "Kestrane_ScreenShot.png", handed to the share sheet.
+  Task ShareScreenshot();
+  // "HighResScreenshot": the active camera at 9600 × 5400 into "ScreenShot_H.M.S.png" in the
+  // working directory. "HighResScreenshotUI": the screen as shown, interface included, into the
+  // streaming-assets directory.
+  void HighResScreenshot();
+  void HighResScreenshotUI();
+
+ private:
   // ----- Content download and cache (UpdateCacheState.cpp, GUIControlRegionSetUp.cpp) -----
  public:
   Ref<Text> TestText;                         // shows the cache size

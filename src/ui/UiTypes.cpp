@@ -4,6 +4,8 @@
 #include "platform/scenefile/ComponentRegistry.h"
 #include "ui/GUIControl.h"
 #include "ui/PlaceSuggestions.h"
+#include "ui/TimedNotice.h"
+#include "ui/UITests.h"
 #include "ui/ZoomHoldButton.h"
 
 namespace kst {
@@ -12,6 +14,8 @@ void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<GUIControl>();
   components.Add<ZoomHoldButton>();
   components.Add<PlaceSuggestions>();
+  components.Add<TimedNotice>();
+  components.Add<UITests>();
   static_cast<void>(assets);
 }
 
