@@ -12,7 +12,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
-#include "platform/scenefile/ScenePath.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "ui/ControlSteps.h"
@@ -53,8 +53,25 @@ Node* FirstCanvasBelow(Node* cameraNode) {
   return nullptr;
 }
 
+// A node by name, or by a path whose first part names a node anywhere, hidden ones included.
+Node* FindNamed(Node& node, std::string_view first, std::string_view rest) {
+  if (node.name() == first) {
+    Node* found = rest.empty() ? &node : node.FindChild(rest);
+    if (found) return found;
+  }
+  for (const auto& child : node.children())
+    if (Node* found = FindNamed(*child, first, rest)) return found;
+  return nullptr;
+}
+
 Node* FindAny(std::string_view path) {
-  return ScenePath::FindInScenes(Engine::Get(), path);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = slash == path.npos ? std::string_view{} : path.substr(slash + 1);
+  for (Scene* scene : Engine::Get().allScenes())
+    for (const auto& root : scene->roots())
+      if (Node* found = FindNamed(*root, first, rest)) return found;
+  return nullptr;
 }
 
 // A canvas drawn through a camera for the picture, laid out as on the screen (so that the
