@@ -41,7 +41,7 @@ void GUIControl::HighResScreenshotUI() {
                            ScreenCapture::StampNow() + ".png";
   std::shared_ptr<Texture> picture = ScreenCapture::ReadScreen();
   if (!picture) {
-    Log::Error("HighResScreenshotUI: there is no drawn screen to capture");
+    Log::Info("HighResScreenshotUI: there is no drawn screen to capture");
     return;
   }
   if (ScreenCapture::WritePng(*picture, file)) Log::Info("Screenshot UI: " + file);

@@ -60,7 +60,7 @@ Task UITests::Screenshot(bool ui) {
   const std::string path = BuildSettings::Global().GetString("DeveloperCaptureDirectory") +
                            "/Kestrane_ScreenShot_" + ScreenCapture::StampNow() + ".png";
   if (!picture)
-    Log::Error("Screenshot: there is no drawn screen to capture");
+    Log::Info("Screenshot: there is no drawn screen to capture");
   else if (ScreenCapture::WritePng(*picture, path))
     Log::Info("Took screenshot to: " + path);
   for (const Ref<Canvas>& canvas : hidden)

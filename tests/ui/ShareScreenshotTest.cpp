@@ -238,10 +238,10 @@ TEST_F(DeveloperCapture, TheCaptureKeysActOncePerFrameHeld) {
   scene.Queue(KeyChanged{Key::P, false});
   scene.Step(2);
   EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(), "P - Screenshot with UI"), 3);
-  const std::vector<std::string> errors = Errors();
+  const std::vector<std::string>& lines = Log::Lines();
   EXPECT_EQ(
-      std::count(errors.begin(), errors.end(), "Screenshot: there is no drawn screen to capture"),
-      3);
+      std::count(lines.begin(), lines.end(), "Screenshot: there is no drawn screen to capture"), 3);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
   // L shares.
   scene.Queue(KeyChanged{Key::L, true});
   scene.Step();
