@@ -103,7 +103,6 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsSliderTileGlossMultiText", OptionsSliderTileGlossMultiText);
   Visit(v, "OptionsSliderTileGlossinessText", OptionsSliderTileGlossinessText);
   Visit(v, "OptionsSliderTileLightDirText", OptionsSliderTileLightDirText);
-  Visit(v, "CanvasInGameMenu", CanvasInGameMenu);
 
   // ----- Scene nodes the options act on -----
   Visit(v, "Globe", Globe);

@@ -273,7 +273,6 @@ class GUIControl final : public Component, public CommandSink {
   // An overlay shown only while a shared picture is taken (what should appear on the picture
   // alone, such as a caption); when unassigned, the node "OverlayScreenshotCam", remembered.
   Ref<Node> ScreenshotCanvas;
-  Ref<Node> CanvasInGameMenu;  // the view's interface canvas, shown again after every capture
   // The line that says where the picture went, where the share sheet only opens its folder.
   Ref<Text> ScreenshotNotice;
   // The frame task of "ShareScreenshot" and the developer key L: the view and its interface
