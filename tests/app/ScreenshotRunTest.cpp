@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Texture.h"
+#include "support/OfflineFeed.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
@@ -64,6 +65,7 @@ TEST(ScreenshotRun, TheSharedPictureShowsTheViewWithItsInterfaceAndItsFolderOpen
         std::string("--screenshot"),   (dir / "screen.png").string(),
         std::string("--dump"),         (dir / "out.json").string()})
     args.push_back(a);
+  for (const std::string& a : test::OfflineFeedArgs()) args.push_back(a);
   const test::ProcessRun r = test::ProcessRun::Of("/usr/bin/env", args, dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const nlohmann::json dump = nlohmann::json::parse(ReadAll(dir / "out.json"));
