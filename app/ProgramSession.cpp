@@ -1,5 +1,7 @@
 #include "app/ProgramSession.h"
 
+#include <filesystem>
+
 #include "app/MaterialsDump.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
@@ -82,9 +84,11 @@ ProgramSession::~ProgramSession() {
   StateDump::RemoveSection("input");
   StateDump::RemoveSection("materials");
   engine_.reset();
-  // A script that runs the program expects the pages it opened to be handed over by its end.
-  browser_->WaitForChildren();
-  shareSheet_->WaitForChildren();
+  // A script that runs the program expects the pages it opened to be handed over by its end,
+  // but an opener that does not end must not keep the program from ending.
+  constexpr double kOpenerHandOverSeconds = 2;
+  browser_->WaitForChildren(kOpenerHandOverSeconds);
+  shareSheet_->WaitForChildren(kOpenerHandOverSeconds);
   Browser::SetCurrent(nullptr);
   ShareSheet::SetCurrent(nullptr);
   AnalyticsSink::SetCurrent(nullptr);
@@ -93,8 +97,13 @@ ProgramSession::~ProgramSession() {
 void ProgramSession::SetUpEnvironment(int width, int height) {
   Environment environment = Environment::LinuxDesktop();
   if (!commandLine_.dataDir.empty()) {
-    environment.SetDataPath(commandLine_.dataDir);
-    environment.SetPersistentDataPath(commandLine_.dataDir);
+    // Made absolute once here: file addresses and every later path are built from it, and the
+    // working directory may change meanwhile.
+    std::error_code ec;
+    std::filesystem::path dataDir = std::filesystem::absolute(commandLine_.dataDir, ec);
+    const std::string absolute = ec ? commandLine_.dataDir : dataDir.lexically_normal().string();
+    environment.SetDataPath(absolute);
+    environment.SetPersistentDataPath(absolute);
   }
   // Files the program reads directly (language files, the tile-map catalogue) ship here.
   environment.SetStreamingAssetsPath(paths_.buildContentDir + "/StreamingAssets");

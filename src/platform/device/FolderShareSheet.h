@@ -18,7 +18,8 @@ class FolderShareSheet final : public ShareSheet {
 
   bool Share(const Request& request) override;
   bool showsOnlyTheFolder() const override { return true; }
-  void WaitForChildren() { starter_.WaitForChildren(); }
+  // Waits for the file managers started so far, but no longer than maxSeconds.
+  bool WaitForChildren(double maxSeconds) { return starter_.WaitForChildren(maxSeconds); }
 
  private:
   std::string program_;

@@ -4,7 +4,13 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
 
 extern char** environ;
 
@@ -43,13 +49,19 @@ void ProgramStarter::CollectEnded() {
   });
 }
 
-void ProgramStarter::WaitForChildren() {
-  for (pid_t pid : children_) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+bool ProgramStarter::WaitForChildren(double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double>(maxSeconds);
+  for (;;) {
+    CollectEnded();
+    if (children_.empty()) return true;
+    if (Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  Log::Info(
+      fmt::format("{} started program(s) still running are left to themselves", children_.size()));
   children_.clear();
+  return false;
 }
 
 }  // namespace kst

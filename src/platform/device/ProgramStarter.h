@@ -20,8 +20,10 @@ class ProgramStarter {
   // Starts `program` with `arguments`; false with `error` set when it can't be started.
   bool Start(const std::string& program, const std::vector<std::string>& arguments,
              std::string& error);
-  // Waits until every program started so far has ended (tests; the end of a run).
-  void WaitForChildren();
+  // Waits until every program started so far has ended, but no longer than maxSeconds: a
+  // program that never ends must not hold up the caller (it is left running). Returns whether
+  // all of them ended.
+  bool WaitForChildren(double maxSeconds);
   // Programs started and not yet collected.
   size_t runningChildren() const { return children_.size(); }
 

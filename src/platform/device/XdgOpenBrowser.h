@@ -16,8 +16,9 @@ class XdgOpenBrowser final : public Browser {
   explicit XdgOpenBrowser(std::string program = "xdg-open");
 
   const std::string& program() const { return program_; }
-  // Waits until every program started so far has ended (tests; the end of a run).
-  void WaitForChildren() { starter_.WaitForChildren(); }
+  // Waits until every program started so far has ended, but no longer than maxSeconds (an
+  // opener that never ends is left running); returns whether all of them ended.
+  bool WaitForChildren(double maxSeconds) { return starter_.WaitForChildren(maxSeconds); }
   // Programs started and not yet collected.
   size_t runningChildren() const { return starter_.runningChildren(); }
 

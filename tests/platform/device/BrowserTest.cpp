@@ -120,7 +120,7 @@ TEST_F(BrowserTest, TheDesktopOpenerGetsTheAddressAsItsOneArgumentWithoutAShell)
   EXPECT_TRUE(browser.Open(tricky));
   EXPECT_TRUE(browser.Open("https://example.test/second"));
   EXPECT_FALSE(browser.Open("file:///etc/passwd"));
-  browser.WaitForChildren();
+  EXPECT_TRUE(browser.WaitForChildren(20));
   EXPECT_EQ(browser.runningChildren(), 0u);
   EXPECT_EQ(RecordedRuns(temp), (std::multiset<std::string>{"1\n" + tricky + "\n",
                                                             "1\nhttps://example.test/second\n"}));
