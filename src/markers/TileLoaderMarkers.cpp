@@ -75,9 +75,9 @@ Task ApplicationData::LoadMarker(std::string address) {
   // The group the lines made (none when no line made a marker).
   MarkerParent = gc ? gc->MarkerParent.get() : nullptr;
   if (MarkerParent) {
-    MarkerParent->SetLocalEulerAngles(Vec3(0, kGroupYaw, 0));
-    if (Node* global = Engine::Get().Find("StaticMarkersGlobal"))
-      MarkerParent->SetParent(global, true);
+    MarkerParent->SetEulerAngles(Vec3(0, kGroupYaw, 0));
+    Node* global = Engine::Get().Find("StaticMarkersGlobal");
+    if (global && MarkerParent->parent() != global) MarkerParent->SetParent(global, true);
   }
   UpdateMarkerList();
   ReadSettingsFile();
@@ -95,7 +95,12 @@ void GUIControl::CreateTileLoaderData(const std::vector<std::string_view>& line)
   if (!ado || !ado->MarkerTileLoaderTemplate || !Globe) return;
   Camera* camera = ado->ActiveCamera ? ado->ActiveCamera->GetComponent<Camera>() : nullptr;
 
-  if (!MarkerParent) MarkerParent = Node::Create(kGroupName);
+  if (!MarkerParent) {
+    // Made below the globe's markers at once (with no turn of its own in the world), so that a
+    // scene load during the catalogue cannot take it: the same world placement as a new top node.
+    MarkerParent = Node::Create(kGroupName, Engine::Get().Find("StaticMarkersGlobal"));
+    MarkerParent->SetRotation(Quat(1, 0, 0, 0));
+  }
   TileLoaderMarkerObject = MarkerParent;
 
   Node* node = ado->MarkerTileLoaderTemplate->Instantiate(nullptr);
