@@ -232,6 +232,13 @@ class ApplicationData final : public Component {
   // ChangeGlobeTexture(TargetLayer) once start-up has finished.
   Task ChangeGlobeTextureAfterStartUp(std::string TargetLayer);
 
+  // ----- The region markers of the tile-map catalogue (markers/TileLoaderMarkers.cpp) -----
+ public:
+  // Reads the catalogue at `address` (start-up's catalogue address) and makes one region marker
+  // per line, 20 lines a frame; then puts the group below the globe's markers, rebuilds the
+  // marker lists and reads the settings file again. Started once by start-up.
+  Task LoadMarker(std::string address);
+
   // ----- The tile manager of a region (tiles/RegionTiles.cpp) -----
  public:
   // tileManager := the tile manager of the loaded scenes (none outside regions); its curved

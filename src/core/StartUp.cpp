@@ -88,8 +88,7 @@ Task ApplicationData::StartUp() {
   }
   StartTask(LoadDisasterInformation());
   catalogueAddress_ = CatalogueAddress(environment);
-  // The tile-map catalogue loader starts here with a request for catalogueAddress_ once it
-  // exists.
+  StartTask(LoadMarker(catalogueAddress_));
   startUpDone_ = true;
   co_return;
 }

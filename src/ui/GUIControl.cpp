@@ -73,6 +73,10 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
+  Visit(v, "MarkerParent", MarkerParent);
+  VisitDeclaredRef<"GPSMarker">(v, "TileLoaderActiveMarker", TileLoaderActiveMarker);
+  Visit(v, "TileLoaderText", TileLoaderText);
+  Visit(v, "TileLoaderImage", TileLoaderImage);
 
   // ----- Globe options -----
   Visit(v, "OptionsToggleAir", OptionsToggleAir);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device/AnalyticsSink.h"
 #include "platform/scene/Component.h"
@@ -95,6 +96,20 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;
   Ref<Node> PanelTileLoaderInfo;
+  // ----- Region markers and their panel (markers/TileLoaderMarkers.cpp) -----
+  Ref<Node> MarkerParent;                 // the group "MarkerGroupTiles"
+  Ref<GPSMarker> TileLoaderActiveMarker;  // the marker whose panel was opened last
+  Ref<Text> TileLoaderText;               // the panel's region name
+  Ref<Image> TileLoaderImage;             // the panel's region picture
+  // The region pictures by catalogue picture index, read from the streaming-assets folder
+  // ("TileImages/N.jpg") when the catalogue loads; an empty slot is a picture that is missing.
+  std::vector<std::shared_ptr<Texture>> TileImages;
+  // One region marker from the fields of one catalogue line (at least five).
+  void CreateTileLoaderData(const std::vector<std::string_view>& line);
+  // Opens the panel for the marker, or closes it when it shows this marker already.
+  void ShowTileInfo(GPSMarker* gpsm);
+  // The level name (bundle) of the region whose panel was opened last; empty without one.
+  std::string ActiveTileLoaderLevel() const;
 
   // ----- Globe options -----
   Ref<Toggle> OptionsToggleAir;
