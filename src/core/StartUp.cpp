@@ -86,7 +86,7 @@ Task ApplicationData::StartUp() {
     gc->GlobeLights = engine.Find("globe/Lights");
     gc->SunLight = engine.Find("Directional light");
   }
-  // The disaster feed starts here once it exists.
+  StartTask(LoadDisasterInformation());
   catalogueAddress_ = CatalogueAddress(environment);
   // The tile-map catalogue loader starts here with a request for catalogueAddress_ once it
   // exists.
