@@ -50,13 +50,7 @@ void GUIControl::EnterGlobeScene(std::string_view GlobeTextureName) {
   ShowViewBar();
   SetShown(UISymbolGoogleMaps, false);
 
-  if (GlobeGlow && OptionsToggleAir) GlobeGlow->SetActive(OptionsToggleAir->isOn());
-  if (GlobeLights && OptionsToggleLights) {
-    if (auto* renderer = GlobeLights->GetComponent<MeshRenderer>())
-      renderer->SetEnabled(OptionsToggleLights->isOn());
-  }
-  if (DisasterMarkerObject) DisasterMarkerObject->SetActive(GlobeDisasters);
-  if (TileLoaderMarkerObject) TileLoaderMarkerObject->SetActive(GlobeTileLoader);
+  ApplyGlobeLayerOptions();
 
   if (ADO) ADO->ChangeGlobeTexture(std::string(entry->baseLibrary));
 }
@@ -70,6 +64,16 @@ void GUIControl::ChangedMapSelectionToggle(Toggle& t) {
       return;
     }
   }
+}
+
+void GUIControl::ApplyGlobeLayerOptions() {
+  if (GlobeGlow && OptionsToggleAir) GlobeGlow->SetActive(OptionsToggleAir->isOn());
+  if (GlobeLights && OptionsToggleLights) {
+    if (auto* renderer = GlobeLights->GetComponent<MeshRenderer>())
+      renderer->SetEnabled(OptionsToggleLights->isOn());
+  }
+  if (DisasterMarkerObject) DisasterMarkerObject->SetActive(GlobeDisasters);
+  if (TileLoaderMarkerObject) TileLoaderMarkerObject->SetActive(GlobeTileLoader);
 }
 
 void GUIControl::ShowViewBar() {
