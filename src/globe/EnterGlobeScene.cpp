@@ -72,8 +72,8 @@ void GUIControl::ApplyGlobeLayerOptions() {
     if (auto* renderer = GlobeLights->GetComponent<MeshRenderer>())
       renderer->SetEnabled(OptionsToggleLights->isOn());
   }
-  if (DisasterMarkerObject) DisasterMarkerObject->SetActive(GlobeDisasters);
-  if (TileLoaderMarkerObject) TileLoaderMarkerObject->SetActive(GlobeTileLoader);
+  SetShown(DisasterMarkerObject, GlobeDisasters);
+  SetShown(TileLoaderMarkerObject, GlobeTileLoader);
 }
 
 void GUIControl::ShowViewBar() {
