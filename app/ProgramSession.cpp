@@ -56,8 +56,8 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   LoadSettings();
   analytics_ = FileAnalyticsSink::FromBuildSettings(BuildSettings::Global());
   AnalyticsSink::SetCurrent(analytics_.get());
-  browser_ = std::make_unique<XdgOpenBrowser>(
-      BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
+  browser_ = std::make_unique<XdgOpenBrowser>(XdgOpenBrowser::DesktopOpeners(
+      BuildSettings::Global().GetString("BrowserProgram", "xdg-open")));
   Browser::SetCurrent(browser_.get());
   shareSheet_ = std::make_unique<FolderShareSheet>(
       BuildSettings::Global().GetString("FolderOpenerProgram", "xdg-open"));

@@ -85,6 +85,9 @@ Task ApplicationData::StartUp() {
     gc->GlobeGlow = engine.Find("globe/Clouds");
     gc->GlobeLights = engine.Find("globe/Lights");
     gc->SunLight = engine.Find("Directional light");
+    // A globe view entered before this point (a command of the first frames) saw neither the
+    // globe's layers nor the options of the settings file: they apply now.
+    if (m_SceneName.starts_with("EnterGlobe")) gc->ApplyGlobeLayerOptions();
   }
   StartTask(LoadDisasterInformation());
   catalogueAddress_ = CatalogueAddress(environment);

@@ -38,6 +38,10 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "PanelAppHintOstrik", PanelAppHintOstrik);
   Visit(v, "QuitHint", QuitHint);
   Visit(v, "m_QuitHintTimer", m_QuitHintTimer);
+  Visit(v, "Notice", Notice);
+  Visit(v, "NoticeText", NoticeText);
+  Visit(v, "LoadingHint", LoadingHint);
+  Visit(v, "m_NoticeTimer", m_NoticeTimer);
   Visit(v, "ToggleCacheSetting", ToggleCacheSetting);
   Visit(v, "UI_ButtonCache", UI_ButtonCache);
   Visit(v, "UI_AppVersionTitle", UI_AppVersionTitle);

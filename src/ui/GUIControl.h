@@ -64,6 +64,10 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> PanelAppHintOstrik;
   Ref<Node> QuitHint;  // "press Escape again to quit", after the first Escape in the main menu
   float m_QuitHintTimer = 0;
+  Ref<Node> Notice;  // the line of ShowNotice, with its label NoticeText
+  Ref<Text> NoticeText;
+  Ref<Node> LoadingHint;  // the globe view's loading hint
+  float m_NoticeTimer = 0;
   Ref<Toggle> ToggleCacheSetting;
   Ref<Node> UI_ButtonCache;      // the cache button; its label shows the cache size
   Ref<Node> UI_AppVersionTitle;  // the title label; shows the version through its text component
@@ -221,6 +225,12 @@ class GUIControl final : public Component, public CommandSink {
   bool Back();
   // Takes the quit hint down three seconds after it showed (the per-frame routine).
   void ShowQuitHint(float dt);
+  // A short line over every view (a page that no browser opened, …) for six seconds
+  // (GUIControlNotice.cpp); the per-frame routine takes it down.
+  void ShowNotice(const std::string& text);
+  void UpdateNotice(float dt);
+  // The globe view's "Loading…" while a map library is fetched or loaded (GUIControlNotice.cpp).
+  void ShowLibraryLoading();
 
   // ----- One-finger control -----
   bool OneFingerZoomIn = false;  // the zoom buttons are held; the orbit camera zooms each frame
@@ -320,6 +330,10 @@ class GUIControl final : public Component, public CommandSink {
   // and the menu's rotator stops (EnterGlobeScene.cpp). Entering the globe view and every scene
   // the scene loader has opened take these steps.
   void ShowViewBar();
+  // The globe view's layers and marker groups as the options say: clouds, night lights, disaster
+  // and region markers (EnterGlobeScene.cpp). Entering the globe view applies them, and start-up
+  // again when the globe view was entered before the settings file was read.
+  void ApplyGlobeLayerOptions();
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out

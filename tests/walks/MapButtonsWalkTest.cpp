@@ -73,6 +73,27 @@ TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
   EXPECT_TRUE(ui.Shown(content + "SlideViewMainMenu/" + c.tab));
 }
 
+// The globe view says that it loads while the library of a higher resolution is on its way, and
+// stops saying so once it has been applied.
+TEST(MapLibraryLoading, TheGlobeViewShowsItLoadsUntilTheLibraryIsApplied) {
+  MainScene scene;
+  ClickThrough ui(scene);
+  ui.SetScreen(1280, 720);
+  ASSERT_TRUE(scene.LoadAndStartUp());
+  constexpr const char* kHint = "Root/CanvasLoadingScreen/LoadingHint";
+  const std::string content(kContent);
+  ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/TabBorderless"));
+  EXPECT_TRUE(ui.NotShown(kHint));
+  ASSERT_TRUE(ui.Tap(content + "GroupBorderless/ButtonEarth8K", 0));
+  EXPECT_TRUE(ui.Shown(kHint));
+  EXPECT_TRUE(ui.NoneUntranslated());
+  const ApplicationData* ado = ApplicationData::GetADO();
+  EXPECT_TRUE(scene.RunUntil(
+      [&] { return ado->BaseResolution == ActiveGlobalTextureResolution::Resolution_8K; }));
+  scene.Step();
+  EXPECT_TRUE(ui.NotShown(kHint));
+}
+
 INSTANTIATE_TEST_SUITE_P(MainMenu, MapButtonsWalk, ::testing::ValuesIn(kMapButtons),
                          [](const auto& info) { return std::string(info.param.name); });
 
