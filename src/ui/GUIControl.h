@@ -133,9 +133,10 @@ class GUIControl final : public Component, public CommandSink {
   Ref<InputField> GPSDataFromUserURL;  // the address of a marker text
   Ref<Text> UserDataStatus;            // what the last import did, or why a download failed
   // "CreateUserData": replaces the group "MarkerGroupUser" (below the globe markers, turned
-  // -88.75° about the vertical axis, layer 5) with the markers of GPSDataFromUser's text, whose
-  // carriage-return-plus-line-feed pairs become line feeds in the field. The markers are made a
-  // batch per frame (MarkerBatchImport); a newer import replaces one still under way.
+  // -88.75° about the vertical axis; it and its markers on layer 5) with the markers of
+  // GPSDataFromUser's text, whose carriage-return-plus-line-feed pairs become line feeds in the
+  // field. The markers are made a batch per frame (MarkerBatchImport); a newer import replaces one
+  // still under way.
   void CreateUserData();
   // "CreateExampleData": the example text into GPSDataFromUser, imported, and the address of the
   // example marker file (build setting ExampleMarkerUrl) into GPSDataFromUserURL.
