@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
 #include "markers/GPSMarker.h"
@@ -34,6 +35,8 @@ constexpr const char* kPanel = "Root/CanvasInGameMenu/UI_InGameMenu/PanelTileLoa
 class TileLoaderMarkers : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!GlobeContent::Available())
+      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
     ui.SetScreen(1280, 720);
     ASSERT_TRUE(scene.LoadAndStartUp());
     ado = ApplicationData::GetADO();

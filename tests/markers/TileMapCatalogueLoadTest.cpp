@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "markers/GPSMarker.h"
 #include "platform/scene/Engine.h"
@@ -22,6 +23,8 @@ constexpr std::string_view kTestPrefix = "GPSMarker_TileLoader_Zz";
 class CatalogueLoad : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!GlobeContent::Available())
+      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
     // The program's pictures and catalogue: start-up loads the 110 regions first.
     scene.environment().SetStreamingAssetsPath(std::string(KST_BUILD_CONTENT_DIR) +
                                                "/StreamingAssets");

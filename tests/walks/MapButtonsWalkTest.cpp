@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
@@ -51,6 +52,8 @@ constexpr MapButton kMapButtons[] = {
 class MapButtonsWalk : public ::testing::TestWithParam<MapButton> {};
 
 TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
   MainScene scene;
   ClickThrough ui(scene);
   ui.SetScreen(1280, 720);
@@ -76,6 +79,8 @@ TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
 // The globe view says that it loads while the library of a higher resolution is on its way, and
 // stops saying so once it has been applied.
 TEST(MapLibraryLoading, TheGlobeViewShowsItLoadsUntilTheLibraryIsApplied) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
   MainScene scene;
   ClickThrough ui(scene);
   ui.SetScreen(1280, 720);
