@@ -251,6 +251,8 @@ class ApplicationData final : public Component {
   // A tile's detailed model `copy` has been placed below `parent`: an ASTER region lowers it, and
   // a parent that is a tile takes the model over (its coarse mesh hidden, its colliders set).
   void PlaceTileModel(Node* parent, Node* copy);
+  // The height legend below `display` shows the region's height range and colour ramp.
+  void ShowRegionLegend(Node* display);
   // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
  public:
   // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers
