@@ -8,6 +8,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/FileAnalyticsSink.h"
+#include "platform/device/FolderShareSheet.h"
 #include "platform/device/XdgOpenBrowser.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputState.h"
@@ -57,9 +58,12 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   LoadSettings();
   analytics_ = FileAnalyticsSink::FromBuildSettings(BuildSettings::Global());
   AnalyticsSink::SetCurrent(analytics_.get());
-  browser_ = std::make_unique<XdgOpenBrowser>(
-      BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
+  browser_ = std::make_unique<XdgOpenBrowser>(XdgOpenBrowser::DesktopOpeners(
+      BuildSettings::Global().GetString("BrowserProgram", "xdg-open")));
   Browser::SetCurrent(browser_.get());
+  shareSheet_ = std::make_unique<FolderShareSheet>(
+      BuildSettings::Global().GetString("FolderOpenerProgram", "xdg-open"));
+  ShareSheet::SetCurrent(shareSheet_.get());
   SetUpProgramTables();
   engine_ = std::make_unique<Engine>();
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
@@ -84,9 +88,11 @@ ProgramSession::~ProgramSession() {
   engine_.reset();
   // A script that runs the program expects the pages it opened to be handed over by its end,
   // but an opener that does not end must not keep the program from ending.
-  constexpr double kBrowserHandOverSeconds = 2;
-  browser_->WaitForChildren(kBrowserHandOverSeconds);
+  constexpr double kOpenerHandOverSeconds = 2;
+  browser_->WaitForChildren(kOpenerHandOverSeconds);
+  shareSheet_->WaitForChildren(kOpenerHandOverSeconds);
   Browser::SetCurrent(nullptr);
+  ShareSheet::SetCurrent(nullptr);
   AnalyticsSink::SetCurrent(nullptr);
 }
 
