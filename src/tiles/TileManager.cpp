@@ -61,6 +61,24 @@ void TileManager::DiscoverCamera() {
   if (ADO->GlobeBase && ADO->GlobeBase->parent()) ADO->GlobeBase->parent()->SetActive(false);
 }
 
+void TileManager::TriggerLabels() {
+  const bool curved = ShowSphere3DModels && camSphere;
+  const RotatingCamera& view = curved ? *camSphere : *cam;
+  Node* focus = cam->CameraTargetPointTransform.get();
+  Node* viewTarget = view.CameraTargetPointTransform.get();
+  if (!focus || !viewTarget || !ADO || LabelUpdateRunning) return;
+  if (static_cast<long long>(Engine::Get().time()) % kLabelSeconds != 0) return;
+  const Vec3 at = focus->position();
+  if (at == LabelUpdateLastCamTargetPos) return;
+  const float dl = glm::distance(view.node()->position(), viewTarget->position());
+  if (dl >= (curved ? kLabelZoomCurved : kLabelZoomFlat)) return;
+  LabelUpdateRunning = true;
+  LabelUpdateLastActiveTile = m_ActiveTile;
+  LabelUpdateLastCamTargetPos = at;
+  StartTask(ADO->LabelPreparation(curved ? CurvedMarkers.get() : StaticMarkers.get(),
+                                  curved ? kLabelDistanceCurved : kLabelDistanceFlat));
+}
+
 void TileManager::Scan(const Vec3& target, float zoom) {
   lastCamPointDistance = zoom;
   GUIControl* gc = ADO ? ADO->gc.get() : nullptr;
@@ -108,6 +126,7 @@ void TileManager::FollowZoom(float zoom) {
 void TileManager::Update() {
   DiscoverCamera();
   if (cam) {
+    TriggerLabels();
     float z = cam->m_CameraDistanceFromRotation;
     if (!cam->node()->activeInHierarchy() && camSphere)
       z = 10 * camSphere->m_CameraDistanceFromRotation;
@@ -116,6 +135,7 @@ void TileManager::Update() {
     FollowZoom(z);
   }
   node()->SetLocalScale(Vec3(1, HightScale, 1));
+  if (ADO) ADO->FollowTileHeightFactor(*this);
   if (HightScale > 0) QualitySettings::SetLodBias(kLodBiasConstant / HightScale);
   if (MatValuesChanged) UpdateMeshRenderers();
 }

@@ -28,6 +28,12 @@ class TileManager final : public Component {
   // The level-of-detail bias at height factor 1; it drops with the factor so that exaggerated
   // terrain switches to coarser levels earlier.
   static constexpr float kLodBiasConstant = 0.4f;
+  // The label trigger fires in seconds since start-up that are multiples of this, while the
+  // camera is nearer its target than the zoom below (the curved view's in its own units), over
+  // the markers within the distance of the target.
+  static constexpr int kLabelSeconds = 5;
+  static constexpr float kLabelZoomFlat = 10, kLabelZoomCurved = 1;
+  static constexpr float kLabelDistanceFlat = 5, kLabelDistanceCurved = 0.3f;
 
   Ref<ApplicationData> ADO;
   Ref<RotatingCamera> cam;          // the flat view's orbit camera
@@ -78,6 +84,7 @@ class TileManager final : public Component {
 
  private:
   void DiscoverCamera();
+  void TriggerLabels();
   void Scan(const Vec3& target, float zoom);
   void FollowZoom(float zoom);
 
