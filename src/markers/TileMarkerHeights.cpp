@@ -8,7 +8,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
-#include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 
 namespace kst {
@@ -48,7 +47,7 @@ void StretchPin(GPSMarker& marker, float factor) {
 
 void ApplicationData::FollowTileHeightFactor(TileManager& tiles) {
   const float factor = tiles.HightScale;
-  const Node* active = tiles.m_ActiveTile ? tiles.m_ActiveTile->node() : nullptr;
+  const Node* active = tiles.ActiveTileNode();
   if (MarkerList)
     for (const Ref<GPSMarker>& ref : *MarkerList) {
       GPSMarker* marker = ref.get();

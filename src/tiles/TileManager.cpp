@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kTargetPoint = "_CamTargetPoint";
 constexpr const char* kSceneCamera = "_Scene/Camera";
 constexpr float kNoTileYet = 999999;
+constexpr const char* kTilePlaces = "TilePlaces";
+constexpr const char* kPlacesPrefix = "Places_";
 
 Vec3 TargetPosition() {
   Node* target = Engine::Get().Find(kTargetPoint);
@@ -50,6 +52,21 @@ void TileManager::Start() {
       best = tile->Distance2CamPoint;
     }
   }
+  WakeNearPlaces();
+}
+
+void TileManager::WakeNearPlaces() {
+  Node* groups = StaticMarkers ? StaticMarkers->FindChild(kTilePlaces) : nullptr;
+  if (!groups) return;
+  bool woke = false;
+  for (const Ref<Tile>& tile : m_Map) {
+    if (!tile || tile->Distance2CamPoint >= Tile::kLoadDistance) continue;
+    Node* places = groups->FindChild(std::string(kPlacesPrefix) + tile->node()->name());
+    if (!places || places->activeSelf()) continue;
+    places->SetActive(true);
+    woke = true;
+  }
+  if (woke && ADO) ADO->UpdateMarkerList();
 }
 
 void TileManager::DiscoverCamera() {
@@ -104,6 +121,7 @@ void TileManager::Scan(const Vec3& target, float zoom) {
   }
   for (const Ref<Tile>& tile : m_Map)
     if (tile) tile->CheckDistanceAndVisibility();
+  WakeNearPlaces();
   lastCamPointPosition = target;
 }
 
@@ -184,6 +202,10 @@ Node* TileManager::CreateCityMarkerAtLATLON(const std::string& cityname, float L
   Node* marker = Node::Create(cityname, tile->node());
   marker->SetLocalPosition(*local);
   return marker;
+}
+
+Node* TileManager::ActiveTileNode() const {
+  return m_ActiveTile ? m_ActiveTile->node() : nullptr;
 }
 
 float TileManager::ActiveTileCameraDistance() const {

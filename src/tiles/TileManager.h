@@ -79,12 +79,19 @@ class TileManager final : public Component {
   // none when no tile holds it.
   Node* CreateCityMarkerAtLATLON(const std::string& cityname, float LAT, float LON);
 
+  // The active tile's node; none before the start or without tiles.
+  Node* ActiveTileNode() const;
   // The distance from the active tile's node to the camera that decides whether models load.
   float ActiveTileCameraDistance() const;
 
  private:
   void DiscoverCamera();
   void TriggerLabels();
+  // Wakes the place labels of the tiles within the load distance of the target (the groups
+  // "Places_" + tile name below StaticMarkers' "TilePlaces", which build their markers when they
+  // first wake), so that a large region makes only the labels near the view; the marker lists
+  // are rebuilt when a group woke.
+  void WakeNearPlaces();
   void Scan(const Vec3& target, float zoom);
   void FollowZoom(float zoom);
 

@@ -6,6 +6,7 @@
 
 #include "RegionBed.h"
 #include "markers/GPSMarker.h"
+#include "markers/PlaceTable.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
@@ -163,6 +164,56 @@ TEST_F(TileMarkerHeights, AMeasuredLabelStandsOnceItsHeightAboveTheGroundAtEvery
     label->UpdateMarker();
     EXPECT_NEAR(label->node()->position().y, 0.02f * factor, 1e-5) << factor;
   }
+}
+
+// A group of one tile's place labels below StaticMarkers/TilePlaces, asleep as the region content
+// has it.
+PlaceTable* AddPlaces(Node* tilePlaces, const std::string& tile, float lat, float lon, float h) {
+  Node* group = Node::Create("Places_" + tile, tilePlaces);
+  group->SetActive(false);
+  auto* table = group->AddComponent<PlaceTable>();
+  table->FlatMap = true;
+  table->Names = {"Place " + tile};
+  table->AsciiNames = table->Names;
+  table->FeatureCodes = {"PPL"};
+  table->TimeZones = {""};
+  table->Latitudes = {lat};
+  table->Longitudes = {lon};
+  table->Populations = {20000};
+  table->Elevations = {0};
+  table->DEMs = {0};
+  table->Priorities = {6};
+  table->TileHights = {h};
+  return table;
+}
+
+TEST_F(TileMarkerHeights, OnlyThePlacesOfTilesNearTheTargetAreMadeOnTheFlatMap) {
+  AddTile("N00E000", 0, 0);
+  AddTile("N05E005", -50, -50);
+  Node* markers = Node::Create("StaticMarkers");
+  Node* tilePlaces = Node::Create("TilePlaces", markers);
+  // Without a template of their own: the main scene's city label.
+  AddPlaces(tilePlaces, "N00E000", 0.3f, 0.6f, 0.05f);
+  AddPlaces(tilePlaces, "N05E005", 5.5f, 5.5f, 0.1f);
+  manager->StaticMarkers = markers;
+  StartRegion(Vec3(1, 0, 1), 30);
+  EXPECT_EQ(Engine::Get().Find("Place_Place N05E005"), nullptr);
+  Node* near = Engine::Get().Find("Place_Place N00E000");
+  ASSERT_NE(near, nullptr);
+  // At its place in the flat world, on the tile content's layer, in the marker list.
+  EXPECT_NEAR(near->position().x, -1, 1e-5);
+  EXPECT_NEAR(near->position().z, 2, 1e-5);
+  EXPECT_EQ(near->layer(), 9);
+  auto* marker = near->GetComponentInChildren<GPSMarker>(true);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FLOAT_EQ(marker->TileHight, 0.05f);
+  EXPECT_EQ(marker->GPSMarkerType, MarkerType::CityTiles);
+  ASSERT_TRUE(ado->MarkerList.has_value());
+  EXPECT_TRUE(std::any_of(ado->MarkerList->begin(), ado->MarkerList->end(),
+                          [&](const Ref<GPSMarker>& m) { return m.get() == marker; }));
+  // The far tile's places wake once the target comes near them.
+  MoveTo(Vec3(-48, 0, -48), 20);
+  EXPECT_NE(Engine::Get().Find("Place_Place N05E005"), nullptr);
 }
 
 struct TriggerCase {
