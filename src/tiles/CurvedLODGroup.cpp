@@ -54,6 +54,15 @@ MeshRenderer* ProjectRenderer(const ApplicationData& ado, const MeshRenderer& so
   return renderer;
 }
 
+// The model's levels of detail; a model without a group is one level of all its renderers.
+std::vector<LOD> SourceLevels(const Node& model) {
+  if (const auto* group = model.GetComponent<LODGroup>()) return group->GetLODs();
+  LOD only;
+  for (MeshRenderer* renderer : model.GetComponentsInChildren<MeshRenderer>(true))
+    only.renderers.emplace_back(renderer);
+  return {only};
+}
+
 }  // namespace
 
 std::vector<Vec3> ApplicationData::Transform2Sphere(std::span<const Vec3> vertices, float r,
@@ -71,11 +80,6 @@ void ApplicationData::CreateCurvedLODGroup(Node* Tile3DObject) {
     Log::Error(fmt::format("Curved tiles: the model {} is not named after its tile", name));
     return;
   }
-  const auto* source = Tile3DObject->GetComponent<LODGroup>();
-  if (!source) {
-    Log::Error(fmt::format("Curved tiles: the model {} has no levels of detail", name));
-    return;
-  }
   auto* geo = Tile3DObject->GetComponent<GeoPosition>();
   if (!geo) geo = Tile3DObject->AddComponent<GeoPosition>();
   geo->Lat = rectangle->lat;
@@ -90,7 +94,7 @@ void ApplicationData::CreateCurvedLODGroup(Node* Tile3DObject) {
   auto* group = copy->AddComponent<LODGroup>();
 
   const float scale = tileManager && tileManager->HightScale > 0 ? tileManager->HightScale : 1;
-  const std::vector<LOD> levels = source->GetLODs();
+  const std::vector<LOD> levels = SourceLevels(*Tile3DObject);
   if (levels.size() > kCurvedLodHeights.size())
     Log::Error(fmt::format("Curved tiles: the model {} has {} levels of detail, the copy keeps {}",
                            name, levels.size(), kCurvedLodHeights.size()));
