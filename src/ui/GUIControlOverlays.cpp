@@ -69,9 +69,8 @@ void GUIControl::ResetOverlays() {
   }
 }
 
-// The overlay's text comes from the camera's target point on the flat tile grid. On curved tiles
-// the tile manager's sphere camera will supply latitude and longitude instead; that branch comes
-// with the tile manager.
+// The overlay's text comes from the camera's target point on the flat tile grid, or on curved
+// tiles from the tile manager's sphere camera.
 void GUIControl::ShowPositionOverlay(float dt) {
   if (OverlayPosMarkerIsShown && ADO && ADO->ActiveCameraTargetPoint) {
     Node* target = OverlayPosMarkerCylinder ? OverlayPosMarkerCylinder->parent() : nullptr;
@@ -82,8 +81,11 @@ void GUIControl::ShowPositionOverlay(float dt) {
     }
     SetShown(OverlayPosMarker, true);
     SetShown(OverlayPosMarkerCylinder, true);
-    if (OverlayPosMarkerText)
-      OverlayPosMarkerText->text = FlatPositionText(ADO->ActiveCameraTargetPoint->position());
+    if (OverlayPosMarkerText) {
+      const auto curved = ADO->CurvedViewPositionText();
+      OverlayPosMarkerText->text =
+          curved ? *curved : FlatPositionText(ADO->ActiveCameraTargetPoint->position());
+    }
     OverlayDisplayTimer += dt;
   }
   if (OverlayDisplayTimer > kPositionLifetime) {
