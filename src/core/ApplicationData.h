@@ -253,6 +253,11 @@ class ApplicationData final : public Component {
   void PlaceTileModel(Node* parent, Node* copy);
   // The height legend below `display` shows the region's height range and colour ramp.
   void ShowRegionLegend(Node* display);
+  // In the curved view of a region: (latitude, longitude) under the sphere camera, the longitude
+  // brought into −180…180 and moved on by one degree. The camera keeps the brought-into-range
+  // longitude, except in the regions across the date line, whose views count on past 180°.
+  // Nothing in the flat view or outside regions (tiles/CurvedViewPosition.cpp).
+  std::optional<Vec2> TakeCurvedViewPosition();
   // Keeps the region's markers in step with the tile manager's height factor: city and feature
   // labels over the active tile measure the terrain under them, pins and labels of the other
   // kinds stretch with the factor, data markers stand at their height times the factor
