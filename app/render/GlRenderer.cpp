@@ -337,13 +337,16 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   const Mat4 viewProj = projection * view;
   const Vec3 eye = camera.node()->position();
 
-  // The sun: the first directional light that shines.
+  // The sun: the strongest directional light that shines, the first of equals (the curved
+  // region view lights the globe with the region's light, not with the main menu's faint one
+  // that comes first).
   lightColor_ = Vec3(0);
+  float strongest = 0;
   for (const FrameSnapshot::LightItem& l : snapshot_.lights)
-    if (l.light->type == Light::Type::Directional && l.light->intensity > 0) {
+    if (l.light->type == Light::Type::Directional && l.light->intensity > strongest) {
+      strongest = l.light->intensity;
       lightDir_ = -l.forward;
       lightColor_ = Vec3(l.light->color) * l.light->intensity;
-      break;
     }
   ambient_ = Vec3(RenderSettings::ambientLight()) * RenderSettings::ambientIntensity();
 
