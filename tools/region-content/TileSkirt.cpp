@@ -1,7 +1,7 @@
 #include "tools/region-content/TileSkirt.h"
 
-#include <utility>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kst {
