@@ -16,6 +16,7 @@
 #include "tools/region-content/CurvedTileMesh.h"
 #include "tools/region-content/JpegBytes.h"
 #include "tools/region-content/TerrainTile.h"
+#include "tools/region-content/TileSkirt.h"
 
 namespace kst {
 namespace {
@@ -73,7 +74,9 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
   const std::string material = asset + "_material";
   for (size_t level = 0; level < std::size(RegionWriter::kLodSteps); ++level) {
     const std::string mesh = fmt::format("{}_lod{}", asset, level);
-    bundle.AddMesh(mesh, tile.Mesh(RegionWriter::kLodSteps[level]));
+    MeshData levelMesh = tile.Mesh(RegionWriter::kLodSteps[level]);
+    TileSkirt::Add(levelMesh, tile.MinMetres() / TerrainTile::kMetresPerUnit);
+    bundle.AddMesh(mesh, levelMesh);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
     const std::string node = fmt::format("LOD{}", level);
     json components = {Component("MeshFilter", {{"mesh", mesh}}),
@@ -264,6 +267,7 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     MeshData coarse = tile.Mesh(kCoarseStep);
     for (Vec2& uv : coarse.uv)
       uv = {(tile.lon() - box.west + uv.x) / width, (tile.lat() - box.south + uv.y) / height};
+    TileSkirt::Add(coarse, tile.MinMetres() / TerrainTile::kMetresPerUnit);
     const std::string mesh = name + "_coarse";
     region.AddMesh(mesh, coarse);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
