@@ -22,6 +22,7 @@
 namespace kst {
 
 class Camera;
+class AssetBundleLoadOperation;
 class Environment;
 class GPSMarker;
 class GUIControl;
@@ -213,6 +214,13 @@ class ApplicationData final : public Component {
   bool startUpDone_ = false;
   bool disasterFeedLoading_ = false;
   std::string catalogueAddress_;
+  // The scene loads started so far, the one in progress (0: none) and its bundle operation.
+  unsigned sceneLoadsStarted_ = 0;
+  unsigned sceneLoadInProgress_ = 0;
+  std::shared_ptr<AssetBundleLoadOperation> sceneLoadOperation_;
+  bool sceneLoadAwaitsManifest_ = false;
+  // The last Initialize has ended (the manifest loaded or failed for good).
+  bool manifestSettled_ = false;
 
   // ----- Content download and cache (Initialize.cpp, CacheClearDownloads.cpp, LoadLevel.cpp,
   // LoadAssetBundleAsset.cpp) -----
@@ -225,8 +233,14 @@ class ApplicationData final : public Component {
   // manager's node and starts Initialize(true).
   void CacheClearDownloads();
   // Loads the scene assetName of the bundle levelName in place of the current scene and dresses
-  // the interface for it. Started on the interface controller.
+  // the interface for it. Started on the interface controller. A load asked for while the bundle
+  // manifest is still on its way waits for it; a newer load or AbandonSceneLoad ends it.
   Task LoadLevel(std::string levelName, std::string assetName);
+  // Ends the scene load in progress, if there is one: it loads nothing and dresses nothing, its
+  // bundles are given back, and the loading display goes. True when there was one.
+  bool AbandonSceneLoad();
+  // The scene load in progress waits for the manifest that start-up is still fetching.
+  bool sceneLoadAwaitsManifest() const { return sceneLoadAwaitsManifest_; }
   // Loads the node template AssetName of the bundle BundleName and places a copy: a globe
   // texture library at the top of the scene, tile content below ParentObj (may be null).
   Task LoadAssetBundleAsset(std::string BundleName, std::string AssetName, Node* ParentObj);

@@ -19,6 +19,7 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
 
   bool Update() override;
   bool IsDone() const override;
+  const std::string& bundleName() const override { return m_AssetBundleName; }
   std::shared_ptr<Asset> GetAssetObject() const override;
 
   std::string m_AssetBundleName;

@@ -12,7 +12,7 @@ AssetBundleLoadLevelOperation::AssetBundleLoadLevelOperation(std::string assetBu
       m_IsAdditive(isAdditive) {}
 
 bool AssetBundleLoadLevelOperation::Update() {
-  if (m_Request) return false;
+  if (m_Request || m_Abandoned) return false;
   LoadedAssetBundle* bundle =
       AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);
   if (!bundle) return true;
@@ -22,12 +22,18 @@ bool AssetBundleLoadLevelOperation::Update() {
 }
 
 bool AssetBundleLoadLevelOperation::IsDone() const {
+  if (m_Abandoned) return true;
   if (m_Request) return m_Request->IsDone();
   if (!m_DownloadingError.empty()) {
     Log::Error(m_DownloadingError);
     return true;
   }
   return false;
+}
+
+void AssetBundleLoadLevelOperation::Abandon() {
+  m_Abandoned = true;
+  Engine::Get().CancelSceneLoad(m_Request);
 }
 
 }  // namespace kst

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Waitable.h"
 
 namespace kst {
@@ -12,6 +14,8 @@ class AssetBundleLoadOperation : public Waitable {
   // Advances the load; true while it needs further updates.
   virtual bool Update() = 0;
   bool IsDone() const override = 0;
+  // The bundle the load waits for.
+  virtual const std::string& bundleName() const = 0;
 };
 
 }  // namespace kst

@@ -115,6 +115,7 @@ void AssetBundleManager::ResetState() {
   m_DownloadingErrors.clear();
   m_InProgressOperations.clear();
   m_Dependencies.clear();
+  m_UnwantedDownloads.clear();
   ownedCache_.reset();
 }
 
@@ -136,12 +137,16 @@ void AssetBundleManager::LoadAssetBundle(const std::string& assetBundleName, boo
     return;
   }
   const bool alreadyProcessed = LoadAssetBundleInternal(assetBundleName, isManifest);
-  if (!alreadyProcessed && !isManifest) LoadDependencies(assetBundleName);
+  // A bundle still on its way whose dependencies an abandoned load gave back asks for them again.
+  if (!isManifest && (!alreadyProcessed || (m_DownloadingWWWs.contains(assetBundleName) &&
+                                            !m_Dependencies.contains(assetBundleName))))
+    LoadDependencies(assetBundleName);
 }
 
 bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleName,
                                                  bool isManifest) {
   const Environment& environment = Environment::Current();
+  m_UnwantedDownloads.erase(assetBundleName);
   if (auto loaded = m_LoadedAssetBundles.find(assetBundleName);
       loaded != m_LoadedAssetBundles.end()) {
     if (environment.platform() == RuntimePlatform::Android && isManifest && ClearCache) {
@@ -293,6 +298,38 @@ std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(
   return operation;
 }
 
+void AssetBundleManager::AbandonLevelLoad(
+    const std::shared_ptr<AssetBundleLoadOperation>& operation) {
+  auto* level = dynamic_cast<AssetBundleLoadLevelOperation*>(operation.get());
+  if (!level || level->m_Abandoned) return;
+  level->Abandon();
+  std::erase(m_InProgressOperations, operation);
+  const std::string& name = level->m_AssetBundleName;
+  std::vector<std::string> names{name};
+  if (auto recorded = m_Dependencies.find(name); recorded != m_Dependencies.end())
+    names.insert(names.end(), recorded->second.begin(), recorded->second.end());
+  for (const std::string& n : names) {
+    if (!m_DownloadingWWWs.contains(n)) {
+      ReleaseLoaded(n);  // gives back this load's reference
+    } else if (!AwaitedByAnOperation(n)) {
+      m_UnwantedDownloads.insert(n);
+    }
+  }
+  m_Dependencies.erase(name);
+}
+
+bool AssetBundleManager::AwaitedByAnOperation(const std::string& assetBundleName) {
+  for (const auto& operation : m_InProgressOperations) {
+    const std::string& waitsFor = operation->bundleName();
+    if (waitsFor == assetBundleName) return true;
+    if (auto recorded = m_Dependencies.find(waitsFor); recorded != m_Dependencies.end())
+      if (std::find(recorded->second.begin(), recorded->second.end(), assetBundleName) !=
+          recorded->second.end())
+        return true;
+  }
+  return false;
+}
+
 // ----- Unloading -----
 
 void AssetBundleManager::UnloadAssetBundle(const std::string& assetBundleName) {
@@ -316,11 +353,16 @@ void AssetBundleManager::UnloadDependencies(const std::string& assetBundleName) 
 void AssetBundleManager::UnloadAssetBundleInternal(const std::string& assetBundleName,
                                                    bool complete) {
   std::string error;
-  LoadedAssetBundle* bundle = GetLoadedAssetBundle(assetBundleName, error);
-  if (!bundle) return;
-  if (--bundle->m_ReferencedCount == 0) {
-    if (bundle->m_AssetBundle) bundle->m_AssetBundle->Unload(complete);
-    m_LoadedAssetBundles.erase(assetBundleName);
+  if (GetLoadedAssetBundle(assetBundleName, error)) ReleaseLoaded(assetBundleName, complete);
+}
+
+void AssetBundleManager::ReleaseLoaded(const std::string& assetBundleName, bool complete) {
+  auto loaded = m_LoadedAssetBundles.find(assetBundleName);
+  if (loaded == m_LoadedAssetBundles.end()) return;
+  LoadedAssetBundle& bundle = loaded->second;
+  if (--bundle.m_ReferencedCount == 0) {
+    if (bundle.m_AssetBundle) bundle.m_AssetBundle->Unload(complete);
+    m_LoadedAssetBundles.erase(loaded);
   }
 }
 
@@ -384,8 +426,10 @@ void AssetBundleManager::UpdateDownloads() {
       keysToRemove.push_back(name);
       continue;
     }
-    m_LoadedAssetBundles.insert_or_assign(name, LoadedAssetBundle(std::move(bundle)));
     keysToRemove.push_back(name);
+    // Only the cache keeps what an abandoned load fetched.
+    if (m_UnwantedDownloads.erase(name)) continue;
+    m_LoadedAssetBundles.insert_or_assign(name, LoadedAssetBundle(std::move(bundle)));
   }
   // A manifest from the server that failed or is unusable gives way to the offline copy when
   // there is one; without it the failure stands.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ class AssetBundleManager final : public Component {
   static inline std::map<std::string, std::string> m_DownloadingErrors;  // never cleared in a run
   static inline std::vector<std::shared_ptr<AssetBundleLoadOperation>> m_InProgressOperations;
   static inline std::map<std::string, std::vector<std::string>> m_Dependencies;
+  // Downloads of abandoned loads that nothing waits for any more: they still go into the cache,
+  // but are not kept loaded when they arrive.
+  static inline std::set<std::string> m_UnwantedDownloads;
 
   // m_BaseDownloadingURL := absolutePath + platform folder + "/".
   static void SetSourceAssetBundleURL(const std::string& absolutePath);
@@ -72,6 +76,11 @@ class AssetBundleManager final : public Component {
   // One scene of a bundle, added to the open scenes or replacing them. Never null.
   static std::shared_ptr<AssetBundleLoadOperation> LoadLevelAsync(
       const std::string& assetBundleName, const std::string& levelName, bool isAdditive);
+
+  // Withdraws a scene load of LoadLevelAsync that its caller no longer wants: no scene is loaded
+  // from it, and its hold on the bundle and the dependencies is given back (downloads still in
+  // flight that no other load waits for finish into the cache, without being kept loaded).
+  static void AbandonLevelLoad(const std::shared_ptr<AssetBundleLoadOperation>& operation);
 
   // Release one reference of a bundle and of its dependencies. At the last reference the bundle
   // is unloaded; the complete form also destroys the objects loaded from it. A bundle that is
@@ -110,6 +119,8 @@ class AssetBundleManager final : public Component {
   static std::string RemapVariantName(const std::string& assetBundleName);
   static void UnloadDependencies(const std::string& assetBundleName);
   static void UnloadAssetBundleInternal(const std::string& assetBundleName, bool complete = false);
+  // One reference fewer of a bundle held in memory (nothing when it is not held).
+  static void ReleaseLoaded(const std::string& assetBundleName, bool complete = false);
   static void UpdateDownloads();
   // The manifest bundle's request, bounded in size and time.
   static std::unique_ptr<Download> RequestManifest(const std::string& address);
@@ -117,6 +128,8 @@ class AssetBundleManager final : public Component {
   // there is one; false when not.
   static bool FallBackToOfflineCopy(const std::string& name, std::string_view why);
   static void UpdateOperations();
+  // Whether an operation in progress waits for the bundle, directly or as a dependency.
+  static bool AwaitedByAnOperation(const std::string& assetBundleName);
   static void WriteOfflineManifest(const std::vector<std::uint8_t>& bytes);
 
   static inline std::unique_ptr<DownloadCache> ownedCache_;

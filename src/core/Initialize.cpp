@@ -29,6 +29,7 @@ std::string WebBundleBase(const std::string& pageUrl) {
 Task ApplicationData::Initialize(bool ClearCache) {
   const Environment& environment = Environment::Current();
   const bool webBuild = environment.platform() == RuntimePlatform::WebGL;
+  manifestSettled_ = false;
 
   // The probe: the page must arrive and hold the marker text. A failure is no error for the
   // user; it only makes the manifest come from the offline copy.
@@ -65,6 +66,7 @@ Task ApplicationData::Initialize(bool ClearCache) {
 
   AssetBundleManager::ClearCache = ClearCache;
   if (auto operation = AssetBundleManager::Initialize()) co_await operation;
+  manifestSettled_ = true;
 }
 
 }  // namespace kst

@@ -2,8 +2,11 @@
 // controller then dresses the interface for it (ui/GUIControlRegionSetUp.cpp).
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/NodeTemplate.h"
 #include "platform/scene/Scene.h"
@@ -22,15 +25,41 @@ bool IsGlobeScene(const Scene& scene) {
 }  // namespace
 
 Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
+  // A newer load replaces the one still in progress.
+  AbandonSceneLoad();
+  const unsigned load = ++sceneLoadsStarted_;
+  sceneLoadInProgress_ = load;
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
   if (gui) {
     gui->m_DownloadRunning = true;
     gui->m_DownloadFailed = false;
   }
+
+  // Asked for in the first moments (a tap or a command while start-up still fetches the
+  // manifest), the load waits for the manifest instead of being refused for the want of it.
+  if (!AssetBundleManager::m_AssetBundleManifest && !manifestSettled_) {
+    sceneLoadAwaitsManifest_ = true;
+    co_await Until{[this] { return manifestSettled_; }};
+  }
+  if (sceneLoadInProgress_ != load) co_return;
+  sceneLoadAwaitsManifest_ = false;
+  gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (!AssetBundleManager::m_AssetBundleManifest) {
+    Log::Error(fmt::format("Cannot load {} from {}: the list of content bundles did not load",
+                           assetName, levelName));
+    if (gui) gui->m_DownloadFailed = true;
+    sceneLoadInProgress_ = 0;
+    co_return;
+  }
   AssetBundleManager::m_ActiveVariants = activeVariants;
 
   // The region replaces the current scene; the persistent root stays.
-  co_await AssetBundleManager::LoadLevelAsync(levelName, assetName, false);
+  sceneLoadOperation_ = AssetBundleManager::LoadLevelAsync(levelName, assetName, false);
+  co_await sceneLoadOperation_;
+  // Abandoned (the user went back to the main menu, or a newer load began): nothing more.
+  if (sceneLoadInProgress_ != load) co_return;
+  sceneLoadInProgress_ = 0;
+  sceneLoadOperation_.reset();
 
   // A bundle or scene that failed leaves no scene of that name: the loading display stays up
   // with its abort button.
@@ -61,6 +90,23 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   MarkerParentData = Node::Create("MarkerGroupData");
   UpdateMarkerList();
   gui->SetUpForLoadedRegion(*this, levelName, globeScene);
+}
+
+bool ApplicationData::AbandonSceneLoad() {
+  if (!sceneLoadInProgress_) return false;
+  sceneLoadInProgress_ = 0;
+  sceneLoadAwaitsManifest_ = false;
+  if (sceneLoadOperation_) {
+    Log::Info("The scene load from " + sceneLoadOperation_->bundleName() + " was abandoned");
+    AssetBundleManager::AbandonLevelLoad(sceneLoadOperation_);
+  }
+  sceneLoadOperation_.reset();
+  GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
+  if (gui) {
+    gui->m_DownloadRunning = false;
+    gui->m_DownloadFailed = false;
+  }
+  return true;
 }
 
 }  // namespace kst

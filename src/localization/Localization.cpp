@@ -65,9 +65,26 @@ struct Localization::FetchPlan {
 
 namespace {
 
-std::optional<StringTable> TableOf(std::any object) {
+// The replacement character that the table reader puts for bytes that are not UTF-8.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The table read from a language file. The files carry no checksum and their cipher none
+// either: a damaged byte garbles a block of eight, which the reader refuses when it hits the
+// table's structure and repairs to U+FFFD when it hits a text. Such texts are reported, the rest
+// of the table stays in use.
+std::optional<StringTable> TableOf(std::any object, std::string_view source) {
   if (!object.has_value()) return std::nullopt;
-  return std::any_cast<StringTable>(std::move(object));
+  auto table = std::any_cast<StringTable>(std::move(object));
+  size_t damaged = 0;
+  for (const auto& [id, text] : table)
+    if (id.find(kReplacement) != std::string::npos || text.find(kReplacement) != std::string::npos)
+      ++damaged;
+  if (damaged)
+    Log::Error(
+        fmt::format("Localization: language file {} is damaged: {} of its {} texts hold "
+                    "bytes that are not UTF-8",
+                    source, damaged, table.size()));
+  return table;
 }
 
 }  // namespace
@@ -134,7 +151,8 @@ void Localization::ReadFiles() {
       Log::Info(fmt::format("Localization: language file {} is missing; {} shows no texts", path,
                             language.code));
     ADO->LokaHT[static_cast<size_t>(language.index)] = TableOf(
-        ADO->LoadBinarySerializationFileEncrypted(path, typeid(StringTable), LokaKey1, LokaKey2));
+        ADO->LoadBinarySerializationFileEncrypted(path, typeid(StringTable), LokaKey1, LokaKey2),
+        path);
   }
 }
 
@@ -166,7 +184,8 @@ void Localization::ReadFetched(int slot, const WebRequest& request) {
     return;
   }
   table = TableOf(ADO->LoadBinarySerializationByteArrayEncrypted(
-      request.data(), typeid(StringTable), LokaKey1, LokaKey2));
+                      request.data(), typeid(StringTable), LokaKey1, LokaKey2),
+                  request.url());
 }
 
 void Localization::Fields(FieldVisitor& v) {

@@ -146,7 +146,8 @@ void GUIControl::LayOutForEditor(float ratio) {
 // While a scene is fetched the loading panel shows the progress of each download of the bundle
 // manager, one after the other, so that the last one listed (by bundle name) stays shown. When
 // the content server could not be reached at start-up, or the scene's load has failed, the panel
-// offers the abort button and says that nothing can be downloaded.
+// offers the abort button and says that nothing can be downloaded. A load that waits for the
+// manifest start-up still fetches has not failed: the probe has not answered yet.
 void GUIControl::ShowLoadingDisplay() {
   if (!m_DownloadRunning) {
     if (LoadingScreenPanel && LoadingScreenPanel->activeSelf())
@@ -154,7 +155,7 @@ void GUIControl::ShowLoadingDisplay() {
     return;
   }
   SetShown(LoadingScreenPanel, true);
-  if (ADO && ADO->CanReachServer && !m_DownloadFailed) {
+  if (ADO && (ADO->CanReachServer || ADO->sceneLoadAwaitsManifest()) && !m_DownloadFailed) {
     for (const auto& [name, download] : AssetBundleManager::m_DownloadingWWWs)
       if (LoadingTEMP)
         LoadingTEMP->text =

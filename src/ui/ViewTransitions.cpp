@@ -135,8 +135,9 @@ void LoadMenu(GUIControl& gc) {
   SetShown(gc, kMenusAndTutorial, false);
   gc.TutorialMode = false;
   ApplicationData* ado = RequiredState(gc);
-  // The region or globe scene's bundle goes before its scene does (nothing when none is loaded).
-  if (ado) AssetBundleManager::UnloadAssetBundle(ado->m_SceneName);
+  // A scene still loading is abandoned: it must not complete into the menu. Otherwise the region
+  // or globe scene's bundle goes before its scene does (nothing when none is loaded).
+  if (ado && !ado->AbandonSceneLoad()) AssetBundleManager::UnloadAssetBundle(ado->m_SceneName);
   LoadEmptyScene();
   if (ado) ado->m_SceneName.clear();
   SetShown(gc, kMainMenuSymbols, true);

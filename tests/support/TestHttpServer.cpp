@@ -148,11 +148,26 @@ void TestHttpServer::Serve(int fd) {
   ::close(fd);
 }
 
+void TestHttpServer::Hold(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  held_.insert(path);
+}
+
+void TestHttpServer::Release(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    held_.erase(path);
+  }
+  stopped_.notify_all();
+}
+
 bool TestHttpServer::Respond(int fd, const std::string& path) {
   Route route;
   bool found = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [&] { return stopping_ || !held_.contains(path); });
+    if (stopping_) return false;
     if (auto it = routes_.find(path); it != routes_.end()) {
       route = it->second;
       found = true;

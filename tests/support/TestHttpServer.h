@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,6 +46,10 @@ class TestHttpServer {
   std::string Url(std::string_view path) const;
 
   void SetRoute(const std::string& path, Route route);
+  // Requests for path (a route or a file) get no answer until Release(path) or Stop(): a server
+  // that is slow with this one thing, for exactly as long as the test wants.
+  void Hold(const std::string& path);
+  void Release(const std::string& path);
   // Requests received for path (without query), and in total.
   int RequestCount(const std::string& path) const;
   int totalRequests() const;
@@ -67,6 +72,7 @@ class TestHttpServer {
   bool stopping_ = false;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> counts_;
+  std::set<std::string> held_;
   int total_ = 0;
   std::vector<std::thread> workers_;
   std::vector<int> openFds_;

@@ -200,6 +200,12 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string name, Loa
   return op;
 }
 
+void Engine::CancelSceneLoad(const std::shared_ptr<SceneLoadOperation>& load) {
+  if (!load || std::erase(pendingLoads_, load) == 0) return;
+  load->failed = true;
+  load->done = true;
+}
+
 void Engine::RunPendingSceneLoads() {
   std::vector<std::shared_ptr<SceneLoadOperation>> loads;
   loads.swap(pendingLoads_);

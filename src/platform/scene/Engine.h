@@ -75,6 +75,9 @@ class Engine {
   // The same, carried out at the start of the next frame's task phase.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name,
                                                      LoadSceneMode mode = LoadSceneMode::Single);
+  // Withdraws a load of LoadSceneAsync that has not been carried out yet: it loads nothing and
+  // reports done and failed. A load already carried out stays as it is.
+  void CancelSceneLoad(const std::shared_ptr<SceneLoadOperation>& load);
   std::vector<Scene*> loadedScenes() const;  // non-persistent scenes, in load order
   Scene* GetSceneByName(std::string_view name) const;
   bool SetActiveScene(Scene* scene);
