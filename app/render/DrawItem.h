@@ -27,10 +27,6 @@ struct DrawItem {
   // A cloud layer merged into its surface: drawn only where the surface left the far plane
   // (the rim of the shell beyond the surface's outline).
   bool rimOnly = false;
-  // For a rim: the radius of the surface that covers the shell's inside and the longest edge of
-  // the shell's triangles (world units).
-  float surfaceRadius = 0;
-  float edge = 0;
 };
 
 }  // namespace kst

@@ -417,11 +417,6 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const V
   int unit = 0;
   BindProperties(program, d.properties, *item.material, {}, unit);
   if (item.lights || item.clouds) BindLayers(program, item, unit);
-  if (item.rimOnly) {
-    program.Set("u_centre", item.centre);
-    program.Set("u_surfaceRadius", item.surfaceRadius);
-    program.Set("u_edge", item.edge);
-  }
   const BlendState& blend = kBlendStates[static_cast<int>(d.blend)];
   if (blend.blend) {
     glEnable(GL_BLEND);

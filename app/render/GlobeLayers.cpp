@@ -54,10 +54,6 @@ void MergeLayer(ShaderLibrary& shaders, DrawItem& surface, std::string_view shad
       surface.cloudsBeside = materials[static_cast<size_t>(1 - it->subMesh)].get();
     surface.cloudRadius = Radius(*it->mesh);
     it->rimOnly = true;
-    it->shader = shaders.CloudRim();
-    it->centre = surface.centre;
-    it->surfaceRadius = Radius(*surface.mesh);
-    it->edge = it->gpu->longestEdge * glm::length(Vec3(it->mesh->model[0]));
   }
 }
 

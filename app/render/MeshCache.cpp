@@ -2,8 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
-
 #include "platform/render/Mesh.h"
 
 namespace kst {
@@ -19,20 +17,6 @@ constexpr Attribute kAttributes[] = {{0, 3}, {1, 3}, {2, 4}, {3, 2}, {4, 2}, {5,
 template <class T>
 size_t Bytes(const std::vector<T>& v) {
   return v.size() * sizeof(T);
-}
-
-float LongestEdge(const Mesh& mesh) {
-  const std::vector<Vec3>& v = mesh.vertices();
-  float longest = 0;
-  for (int s = 0; s < mesh.subMeshCount(); ++s) {
-    const std::vector<int>& t = mesh.GetTriangles(s);
-    for (size_t i = 0; i + 2 < t.size(); i += 3)
-      for (size_t k = 0; k < 3; ++k) {
-        const size_t a = static_cast<size_t>(t[i + k]), b = static_cast<size_t>(t[i + (k + 1) % 3]);
-        if (a < v.size() && b < v.size()) longest = std::max(longest, glm::length(v[a] - v[b]));
-      }
-  }
-  return longest;
 }
 
 }  // namespace
@@ -86,7 +70,6 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
   }
   std::vector<unsigned> indices;
   indices.reserve(mesh.triangleCount() * 3);
-  gpu.longestEdge = LongestEdge(mesh);
   gpu.subMeshes.clear();
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     const std::vector<int>& t = mesh.GetTriangles(s);

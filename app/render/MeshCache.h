@@ -25,7 +25,6 @@ class MeshCache {
     unsigned long version = 0;
     std::weak_ptr<const Mesh> source;
     long lastUsed = 0;
-    float longestEdge = 0;  // of its triangles, in the mesh's units
   };
 
   MeshCache() = default;

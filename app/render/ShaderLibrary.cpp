@@ -80,14 +80,6 @@ ShaderLibrary::Entry ShaderLibrary::CombinedGlobe() {
   return {&kCombinedGlobe, combinedGlobe_.get()};
 }
 
-ShaderLibrary::Entry ShaderLibrary::CloudRim() {
-  const ShaderDefinition* clouds = Find("GlobeClouds");
-  if (!cloudRim_)
-    cloudRim_ = std::make_unique<ShaderProgram>("GlobeClouds rim", shader_sources::kCloudRimVertex,
-                                                clouds->fragment);
-  return {clouds, cloudRim_.get()};
-}
-
 const ShaderDefinition* ShaderLibrary::Find(std::string_view shaderName) {
   for (const ShaderDefinition& d : kDefinitions)
     if (d.name == shaderName) return &d;

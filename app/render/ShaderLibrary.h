@@ -52,9 +52,6 @@ class ShaderLibrary {
   // The globe's surface drawing its night lights and clouds in the same pass (the surface's
   // properties; the layers' maps are the renderer's to bind).
   Entry CombinedGlobe();
-  // The clouds drawn as the rim beyond a surface that draws them in its own pass (the clouds'
-  // properties; see shader_sources::kCloudRimVertex for the uniforms of the rim).
-  Entry CloudRim();
   // One of the renderer's own programs, by a name of the renderer's choosing.
   const ShaderProgram& Program(std::string_view name, std::string_view vertexSource,
                                std::string_view fragmentSource);
@@ -66,7 +63,6 @@ class ShaderLibrary {
   std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs_;
   std::vector<std::unique_ptr<ShaderProgram>> materialPrograms_;  // by definition index
   std::unique_ptr<ShaderProgram> combinedGlobe_;
-  std::unique_ptr<ShaderProgram> cloudRim_;
   std::set<std::string, std::less<>> reportedUnknown_;
 };
 

@@ -10,65 +10,34 @@ namespace kst::shader_sources {
 // the ambient light as u_ambient and the eye as u_cameraPos. Full-screen passes draw one
 // triangle over the view without a vertex buffer; interface quads carry position, uv and colour.
 
-// The vertex stage of meshes, around the function Project that takes a world point to clip space.
-// v_sun: the cosine of the sun's height over the vertex, for layers lit per vertex.
-#define KST_MESH_VERTEX_INPUTS                 \
-  "#version 330 core\n"                        \
-  "layout(location = 0) in vec3 a_position;\n" \
-  "layout(location = 1) in vec3 a_normal;\n"   \
-  "layout(location = 2) in vec4 a_tangent;\n"  \
-  "layout(location = 3) in vec2 a_uv;\n"       \
-  "layout(location = 5) in vec4 a_color;\n"    \
-  "uniform mat4 u_model;\n"                    \
-  "uniform mat4 u_viewProj;\n"                 \
-  "uniform mat3 u_normalMatrix;\n"             \
-  "uniform float u_tangentSign;\n"             \
-  "uniform vec3 u_lightDir;\n"                 \
-  "out vec3 v_worldPos;\n"                     \
-  "out vec3 v_normal;\n"                       \
-  "out vec4 v_tangent;\n"                      \
-  "out vec2 v_uv;\n"                           \
-  "out vec4 v_color;\n"                        \
-  "out float v_sun;\n"
-#define KST_MESH_VERTEX_MAIN                                                          \
-  "void main() {\n"                                                                   \
-  "  vec4 world = u_model * vec4(a_position, 1.0);\n"                                 \
-  "  v_worldPos = world.xyz;\n"                                                       \
-  "  v_normal = u_normalMatrix * a_normal;\n"                                         \
-  "  v_sun = dot(normalize(v_normal), u_lightDir);\n"                                 \
-  "  v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w * u_tangentSign);\n" \
-  "  v_uv = a_uv;\n"                                                                  \
-  "  v_color = a_color;\n"                                                            \
-  "  gl_Position = Project(world);\n"                                                 \
-  "}\n"
-
-inline constexpr std::string_view kMeshVertex = KST_MESH_VERTEX_INPUTS R"(
-vec4 Project(vec4 world) { return u_viewProj * world; }
-)" KST_MESH_VERTEX_MAIN;
-
-// The rim of a cloud shell whose inside a concentric surface of radius u_surfaceRadius covers
-// (see GlobeLayers): a vertex whose line of sight passes well inside the surface's outline goes
-// to the centre. Its triangles then lie wholly inside the outline, where the surface hides them,
-// or shrink to nothing, so that only the triangles near the outline are rasterised. "Well
-// inside": by a margin that bounds how far the line of sight to a neighbouring vertex (at most
-// u_edge away) can pass from it at the centre's distance.
-inline constexpr std::string_view kCloudRimVertex = KST_MESH_VERTEX_INPUTS R"(
-uniform vec3 u_cameraPos;
-uniform vec3 u_centre;
-uniform float u_surfaceRadius;
-uniform float u_edge;
-vec4 Project(vec4 world) {
-  vec3 sight = world.xyz - u_cameraPos;
-  vec3 toCentre = u_centre - u_cameraPos;
-  float reach = length(sight);
-  float along = dot(toCentre, sight) / reach;
-  float miss = sqrt(max(dot(toCentre, toCentre) - along * along, 0.0));
-  float margin = 2.0 * u_edge * length(toCentre) / max(reach - u_edge, 1e-3);
-  return u_viewProj * (miss < u_surfaceRadius - margin ? vec4(u_centre, 1.0) : world);
+inline constexpr std::string_view kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_tangent;
+layout(location = 3) in vec2 a_uv;
+layout(location = 5) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform float u_tangentSign;  // -1 when the model matrix mirrors
+uniform vec3 u_lightDir;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_tangent;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_sun;  // cosine of the sun's height over the vertex, for layers lit per vertex
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = u_normalMatrix * a_normal;
+  v_sun = dot(normalize(v_normal), u_lightDir);
+  v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w * u_tangentSign);
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * world;
 }
-)" KST_MESH_VERTEX_MAIN;
-#undef KST_MESH_VERTEX_MAIN
-#undef KST_MESH_VERTEX_INPUTS
+)";
 
 // The pieces every lit fragment shader shares.
 #define KST_LIT_HEADER                                                        \

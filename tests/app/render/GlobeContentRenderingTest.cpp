@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Views, GlobeSinglePassTest, ::testing::ValuesIn(kSingle
                          test::CaseName());
 
 // The ring of the cloud shell beyond the surface's outline, which the single pass leaves to the
-// cloud layer: only the shell's triangles near the outline are rasterised for it, and the ring
-// looks as the whole cloud layer blended over the sky makes it, with nothing drawn beyond it.
+// cloud layer drawn at the far plane's depth: it looks as the whole cloud layer blended over the
+// sky makes it, with nothing drawn beyond it.
 // A narrow view looks at the outline, from an eye over a geographic position, toward the north
 // (or south) on the globe's face, the sun overhead at the outline.
 struct RimView {
