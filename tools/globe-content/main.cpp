@@ -91,10 +91,14 @@ bool BuildLevel(const SourceData& data, const ContentLevel& level, const GlobeCo
 bool BuildMeshes(const GlobeContentWriter& writer, std::string& error) {
   // Surface, night lights just above it, clouds a little higher.
   constexpr float kRadii[] = {40.0f, 40.04f, 40.3f};
+  // Quads per hemisphere along each direction (3.75° each). The rasteriser's cost grows with the
+  // triangles more than with their pixels; the outline stays within half a pixel of the sphere
+  // at every zoom of the orbit camera, which always looks at the centre.
+  constexpr int kSegments = 48;
   for (size_t m = 0; m < GlobeContentWriter::kMeshes.size(); ++m) {
     for (int h = 0; h < 2; ++h) {
       MeshData mesh = GlobeMesh::Make(
-          h == 0 ? GlobeMesh::Hemisphere::West : GlobeMesh::Hemisphere::East, kRadii[m], 96);
+          h == 0 ? GlobeMesh::Hemisphere::West : GlobeMesh::Hemisphere::East, kRadii[m], kSegments);
       auto path = writer.MeshDir() /
                   fmt::format("{}_{}.kmesh", GlobeContentWriter::kMeshes[m], kHemispheres[h]);
       std::filesystem::create_directories(path.parent_path());
