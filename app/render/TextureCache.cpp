@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Texture.h"
@@ -27,6 +28,13 @@ constexpr Filter kFilters[] = {
 constexpr float kLodMargin = 0.1f;
 // Indexed by Texture::WrapMode.
 constexpr GLint kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE};
+
+// The levels of a full mip chain down to one texel.
+int Levels(int w, int h) {
+  int levels = 1;
+  for (int size = std::max(w, h); size > 1; size /= 2) ++levels;
+  return levels;
+}
 
 size_t PixelBytes(int w, int h) {
   return static_cast<size_t>(w) * h * 4;
@@ -74,15 +82,13 @@ void TextureCache::Upload(GpuTexture& gpu, const Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, gpu.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const void* data = pixels.size() == PixelBytes(w, h) ? pixels.data() : nullptr;
-  if (gpu.width == w && gpu.height == h) {
-    if (data) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
-  } else {
+  const int levels = texture.mipmaps ? Levels(w, h) : 1;
+  if (gpu.width != w || gpu.height != h || gpu.levels != levels) {
     residentBytes_ -= PixelBytes(gpu.width, gpu.height);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    gpu.width = w;
-    gpu.height = h;
+    Allocate(gpu, w, h, levels);
     residentBytes_ += PixelBytes(w, h);
   }
+  if (data) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
   SetMinFilter(gpu, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                   kFilters[static_cast<int>(texture.filterMode)].mag);
@@ -92,6 +98,26 @@ void TextureCache::Upload(GpuTexture& gpu, const Texture& texture) {
   if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   // The card holds the picture now; a decoded copy is kept only where it cannot be decoded again.
   texture.DropDecodedPixels();
+}
+
+void TextureCache::Allocate(GpuTexture& gpu, int w, int h, int levels) {
+  // Storage for every level at once, where the driver has it: the mip levels then need no
+  // second allocation of the whole chain (with the first one still held) when they are made.
+  if (epoxy_has_gl_extension("GL_ARB_texture_storage")) {
+    // Storage once given keeps its size: a new size takes a new texture.
+    if (gpu.levels != 0) {
+      glDeleteTextures(1, &gpu.id);
+      glGenTextures(1, &gpu.id);
+      glBindTexture(GL_TEXTURE_2D, gpu.id);
+    }
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  gpu.width = w;
+  gpu.height = h;
+  gpu.levels = levels;
 }
 
 void TextureCache::Free(GpuTexture& gpu) {

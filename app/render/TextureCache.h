@@ -43,8 +43,11 @@ class TextureCache {
     std::weak_ptr<const Texture> source;
     long lastUsed = 0;
     bool levelZero = false;  // sampled without its mip levels
+    int levels = 0;          // of its storage (0: none yet)
   };
   void Upload(GpuTexture& gpu, const Texture& texture);
+  // Storage of that size and number of levels for the bound texture.
+  static void Allocate(GpuTexture& gpu, int w, int h, int levels);
   static void SetMinFilter(const GpuTexture& gpu, const Texture& texture);
   void Free(GpuTexture& gpu);
 

@@ -4,7 +4,7 @@ namespace kst {
 
 // How long the window's loop waits before its next frame. While the picture changes (and for a
 // short while after the last drawn frame) frames come at the application's rate; once the view
-// has stood still that long and no download is in flight, the loop steps the logic only a few
+// has stood still that long and no work is under way, the loop steps the logic only a few
 // times a second, and any input event wakes it at once. Frames of a scripted run (up to its last
 // scripted frame, or all of them when the run counts its frames) keep the full rate, so that the
 // script's frames come when it expects them.
@@ -20,7 +20,8 @@ class IdlePacer {
   IdlePacer(long scriptedUpTo, bool counted) : scriptedUpTo_(scriptedUpTo), counted_(counted) {}
 
   // Tells the pacer about the frame that just ran: its number, the time (seconds, any steady
-  // clock), whether a picture was put up and whether a download is in flight.
+  // clock), whether a picture was put up and whether work is under way that moves on with
+  // every frame (a download in flight, a load).
   void Frame(long frame, double now, bool drew, bool busy);
   // The interval to the next frame, given the application's own.
   double Interval(double frameInterval) const;

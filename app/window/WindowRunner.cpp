@@ -58,8 +58,12 @@ int WindowRunner::Run() {
     window_->SetTextInput(session.input().wantsTextInput());
 
     if (renderer.DrawFrame()) show = true;
+    // Work that moves on with every frame: downloads, and tasks waiting on frames or on
+    // other work (loading, say) rather than on a time.
+    const bool busy =
+        WebClient::Current().inFlight() > 0 || session.engine().tasks().tasksWaitingOnFrames() > 0;
     pacer.Frame(frame, std::chrono::duration<double>(SteadyClock::now() - start).count(), show,
-                WebClient::Current().inFlight() > 0);
+                busy);
     if (show) {
       renderer.Present(window_->width(), window_->height());
       window_->Swap();

@@ -91,10 +91,14 @@ bool BuildLevel(const SourceData& data, const ContentLevel& level, const GlobeCo
 bool BuildMeshes(const GlobeContentWriter& writer, std::string& error) {
   // Surface, night lights just above it, clouds a little higher.
   constexpr float kRadii[] = {40.0f, 40.04f, 40.3f};
+  // Quads per hemisphere along each direction, 2.8125° each. The software rasteriser's cost
+  // follows the triangles more than their pixels; at 64 the outline stays within a quarter of a
+  // pixel of the sphere at every zoom of the orbit camera (which always looks at the centre).
+  constexpr int kSegments = 64;
   for (size_t m = 0; m < GlobeContentWriter::kMeshes.size(); ++m) {
     for (int h = 0; h < 2; ++h) {
       MeshData mesh = GlobeMesh::Make(
-          h == 0 ? GlobeMesh::Hemisphere::West : GlobeMesh::Hemisphere::East, kRadii[m], 96);
+          h == 0 ? GlobeMesh::Hemisphere::West : GlobeMesh::Hemisphere::East, kRadii[m], kSegments);
       auto path = writer.MeshDir() /
                   fmt::format("{}_{}.kmesh", GlobeContentWriter::kMeshes[m], kHemispheres[h]);
       std::filesystem::create_directories(path.parent_path());

@@ -64,6 +64,13 @@ void TaskScheduler::StopEverything() {
   tasks_.clear();
 }
 
+size_t TaskScheduler::tasksWaitingOnFrames() const {
+  size_t n = 0;
+  for (const auto& s : tasks_)
+    if (!s->done && s->handle && s->handle.promise().wait.kind != TaskWait::Kind::Time) ++n;
+  return n;
+}
+
 bool TaskScheduler::Ready(const TaskState& s, bool endOfFrame) const {
   const TaskWait& w = s.handle.promise().wait;
   if (endOfFrame) return w.kind == TaskWait::Kind::EndOfFrame && w.frame <= frame_;

@@ -27,6 +27,9 @@ class TaskScheduler {
   size_t taskCount() const;
   // The tasks of one owner that have not ended.
   size_t taskCount(const Component* owner) const;
+  // The tasks that wait for something other than a point in time (the next frames, the end of
+  // the frame, another piece of work, a condition): those that every frame may move on.
+  size_t tasksWaitingOnFrames() const;
   long currentFrame() const { return frame_; }
   double currentTime() const { return time_; }
 

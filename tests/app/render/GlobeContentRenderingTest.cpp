@@ -1,5 +1,6 @@
 // Rendering tests on the real globe content (built by scripts/content.sh): the built-in 2K globe
 // with its night-light and cloud layers in front of the star sky.
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -182,6 +183,104 @@ TEST_P(GlobeSinglePassTest, MatchesTheLayeredGlobeInFewerDrawCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GlobeSinglePassTest, ::testing::ValuesIn(kSinglePassViews),
+                         test::CaseName());
+
+// The ring of the cloud shell beyond the surface's outline, which the single pass leaves to the
+// cloud layer drawn at the far plane's depth: it looks as the whole cloud layer blended over the
+// sky makes it, with nothing drawn beyond it.
+// A narrow view looks at the outline, from an eye over a geographic position, toward the north
+// (or south) on the globe's face, the sun overhead at the outline.
+struct RimView {
+  const char* name;
+  float lat, lon, distance;
+  float toward;  // +1: the outline to the north of the eye's point, -1: to the south
+  float fieldOfView;
+};
+constexpr RimView kRimViews[] = {
+    {"FromAfar", 10, 20, 120, 1, 2},
+    {"FromNear", -20, 60, 44, 1, 12},
+    {"OverTheSeamToTheSouth", 5, 0, 60, -1, 6},
+};
+
+class GlobeCloudRimTest : public GlobeContentRenderingTest,
+                          public ::testing::WithParamInterface<RimView> {
+ protected:
+  // The content's radii around the origin.
+  static constexpr float kSurface = 40, kClouds = 40.3f;
+  enum class Place { Surface, Ring, Beyond, Unsure };
+  // Where each pixel's line of sight goes, with a pixel's breadth of doubt at each outline.
+  static std::vector<Place> Places(const Node& cam, float fieldOfView) {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const Vec3 eye = cam.position();
+    // A pixel's angle times the distance to the outline.
+    const float slack =
+        2 * tanHalf / kHeight * std::sqrt(glm::dot(eye, eye) - kSurface * kSurface) * 1.5f;
+    std::vector<Place> places;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const float nx = (2 * (x + 0.5f) / kWidth - 1) * tanHalf * aspect;
+        const float ny = (2 * (y + 0.5f) / kHeight - 1) * tanHalf;
+        const Vec3 d = glm::normalize(cam.forward() + cam.right() * nx + cam.up() * ny);
+        // How far from the centre the line of sight passes.
+        const float miss = glm::length(eye + d * glm::dot(-eye, d));
+        Place p = Place::Unsure;
+        if (miss < kSurface - slack) p = Place::Surface;
+        if (miss > kSurface + slack && miss < kClouds - slack) p = Place::Ring;
+        if (miss > kClouds + slack) p = Place::Beyond;
+        places.push_back(p);
+      }
+    return places;
+  }
+  // The pixels of a place where a and b differ by more than the tolerance (all of them: -1).
+  static int Count(const std::vector<Place>& places, Place place, const std::vector<uint8_t>& a,
+                   const std::vector<uint8_t>& b, int tolerance) {
+    int n = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (places[i] != place) continue;
+      bool differs = false;
+      for (size_t c = 0; c < 3; ++c) differs |= std::abs(a[i * 4 + c] - b[i * 4 + c]) > tolerance;
+      n += tolerance < 0 || differs;
+    }
+    return n;
+  }
+};
+
+TEST_P(GlobeCloudRimTest, MatchesTheWholeCloudLayerAndStopsAtTheShell) {
+  const RimView& view = GetParam();
+  Node* cam = engine_->Find("Camera");
+  ASSERT_TRUE(cam);
+  // The eye, and the point of the outline in the plane of the eye and the pole.
+  const Vec3 eye = GlobeGeometry::Direction(view.lat, view.lon) * view.distance;
+  const Vec3 across = glm::normalize(glm::cross(glm::cross(eye, Vec3(0, view.toward, 0)), eye));
+  const float r2 = kSurface * kSurface / glm::dot(eye, eye);
+  const Vec3 outline = eye * r2 + across * kSurface * std::sqrt(1 - r2);
+  cam->SetPosition(eye);
+  cam->LookAt(outline + glm::normalize(outline) * (kClouds - kSurface) * 0.5f);
+  cam->GetComponent<Camera>()->fieldOfView = view.fieldOfView;
+  sun_->SetPosition(Vec3(0));
+  sun_->LookAt(-outline);
+  const auto places = Places(*cam, view.fieldOfView);
+  renderer_->SetSinglePassGlobe(false);
+  const auto layered = Draw();
+  Show("Clouds", false);
+  const auto clear = Draw();
+  Show("Clouds", true);
+  renderer_->SetSinglePassGlobe(true);
+  const auto single = Draw();
+
+  const int ring = Count(places, Place::Ring, layered, layered, -1);
+  const int beyond = Count(places, Place::Beyond, layered, layered, -1);
+  ASSERT_GT(ring, kWidth * 4) << "the view shows little of the ring";
+  ASSERT_GT(beyond, kWidth * 4) << "the view shows little beyond the shell";
+  // The ring shows clouds (so a rim left out would show)…
+  EXPECT_GT(Count(places, Place::Ring, layered, clear, 8), ring / 5);
+  // …the same as the whole layer's, and beyond the shell there is sky alone.
+  EXPECT_LT(Count(places, Place::Ring, layered, single, 24), ring / 50);
+  EXPECT_EQ(Count(places, Place::Beyond, single, clear, 8), 0) << "of " << beyond;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GlobeCloudRimTest, ::testing::ValuesIn(kRimViews),
                          test::CaseName());
 
 }  // namespace

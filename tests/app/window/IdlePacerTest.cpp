@@ -48,7 +48,7 @@ const PacerCase kCases[] = {
      {{0, false, false, false},
       {kSettle - 0.01, false, false, false},
       {kSettle, false, false, true}}},
-    {"a download in flight keeps the full rate",
+    {"work under way keeps the full rate",
      0,
      false,
      {{0, true, false, false},

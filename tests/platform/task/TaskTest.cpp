@@ -39,8 +39,11 @@ TEST_F(TaskTest, WaitsForFramesSecondsWaitablesAndEndOfFrame) {
   Flag flag;
   TaskHandle h = host->StartTask(Sequence(log, flag));
   EXPECT_EQ(log, std::vector<std::string>{"start"});  // ran at once up to its first wait
+  // Waits on frames and on other work count as work under way; a wait for a time does not.
+  EXPECT_EQ(engine.tasks().tasksWaitingOnFrames(), 1u);
   engine.Step(0.1f);
   EXPECT_EQ(log.back(), "frame");
+  EXPECT_EQ(engine.tasks().tasksWaitingOnFrames(), 0u);
   engine.Step(0.1f);
   engine.Step(0.1f);
   EXPECT_EQ(log.back(), "frame");  // 0.2 s of the 0.25 s have passed
@@ -48,12 +51,14 @@ TEST_F(TaskTest, WaitsForFramesSecondsWaitablesAndEndOfFrame) {
   EXPECT_EQ(log.back(), "seconds");
   engine.Step(0.1f);
   EXPECT_EQ(log.back(), "seconds");
+  EXPECT_EQ(engine.tasks().tasksWaitingOnFrames(), 1u);
   flag.done = true;
   engine.Step(0.1f);
   // The flag and the end-of-frame wait are both passed in the same frame.
   EXPECT_EQ(log.back(), "end");
   EXPECT_TRUE(h->IsDone());
   EXPECT_EQ(engine.tasks().taskCount(), 0u);
+  EXPECT_EQ(engine.tasks().tasksWaitingOnFrames(), 0u);
 }
 
 Task Inner(std::vector<std::string>& log) {
