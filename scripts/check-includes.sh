@@ -21,9 +21,10 @@ declare -A allowed=(
   [localization]="localization/ platform/ $hubs"
   [globe]="globe/ platform/ $hubs"
   # the loading display and the view transitions watch the bundle manager, steer the orbit
-  # camera and fill localised labels; the controller reads declared references
+  # camera and fill localised labels; the controller reads declared references; the position
+  # search puts the view over a place where the globe's layout has it
   [ui]="ui/ platform/ $hubs core/AssetBundleManager.h core/DeclaredRef.h globe/RotatingCamera.h
-        localization/LokaID.h"
+        globe/GlobeGeometry.h localization/LokaID.h"
   # markers face and measure against the orbit camera, read the tile manager's height factor,
   # view and marker roots, and declare their reference to the application state
   [markers]="markers/ platform/ $hubs globe/RotatingCamera.h tiles/TileManager.h core/DeclaredRef.h"

@@ -218,7 +218,19 @@ void FrameSnapshot::Collect(int width, int height) {
   });
 }
 
-uint64_t FrameSnapshot::Signature() const {
+uint64_t FrameSnapshot::ViewSignature() const {
+  Hasher h;
+  for (const Camera* c : cameras) {
+    if (c->targetTexture) continue;
+    h.Add(c->node()->position());
+    h.Add(c->node()->rotation());
+    h.Add(c->fieldOfView);
+    h.Add(c->orthographicSize);
+  }
+  return h.value();
+}
+
+uint64_t FrameSnapshot::Hash(bool drift) const {
   Hasher h;
   h.Add(screenWidth);
   h.Add(screenHeight);
@@ -229,8 +241,10 @@ uint64_t FrameSnapshot::Signature() const {
   h.Add(RenderSettings::ambientIntensity());
   for (const Camera* c : cameras) {
     h.Add(c);
-    h.Add(c->node()->position());
-    h.Add(c->node()->rotation());
+    if (drift) {
+      h.Add(c->node()->position());
+      h.Add(c->node()->rotation());
+    }
     h.Add(c->orthographic);
     h.Add(c->fieldOfView);
     h.Add(c->orthographicSize);
@@ -245,7 +259,7 @@ uint64_t FrameSnapshot::Signature() const {
   for (const Camera* c : postProcessed) h.Add(c);
   for (const LightItem& l : lights) {
     h.Add(l.light);
-    h.Add(l.forward);
+    if (drift) h.Add(l.forward);
     h.Add(l.light->type);
     h.Add(l.light->color);
     h.Add(l.light->intensity);

@@ -65,7 +65,13 @@ class FrameSnapshot {
   };
 
   void Collect(int screenWidth, int screenHeight);
-  uint64_t Signature() const;
+  // Tells frames apart by everything they show.
+  uint64_t Signature() const { return Hash(true); }
+  // The same without the cameras' and lights' placement: frames that differ only in how the
+  // view drifts have the same one.
+  uint64_t SignatureWithoutDrift() const { return Hash(false); }
+  // The placement and lens of the cameras that draw to the screen: what moves the view.
+  uint64_t ViewSignature() const;
 
   std::vector<MeshItem> meshes;
   std::vector<LightItem> lights;
@@ -78,6 +84,7 @@ class FrameSnapshot {
 
  private:
   struct Walk;
+  uint64_t Hash(bool drift) const;
 };
 
 }  // namespace kst

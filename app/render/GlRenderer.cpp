@@ -20,6 +20,7 @@
 #include "app/render/SkyRenderer.h"
 #include "app/render/TextureCache.h"
 #include "app/render/UiRenderer.h"
+#include "platform/core/Clock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
@@ -130,22 +131,41 @@ void GlRenderer::EnsureFrame(int width, int height) {
     frame_ = std::make_unique<OffscreenTarget>(width, height, true, false);
 }
 
+void GlRenderer::SetScaleWhileMoving(float scale) {
+  scaleWhileMoving_ = std::clamp(scale, 0.25f, 1.0f);
+}
+
 bool GlRenderer::DrawFrame(bool force) {
   snapshot_.Collect(Screen::width(), Screen::height());
   const uint64_t signature = snapshot_.Signature();
+  const uint64_t withoutDrift = snapshot_.SignatureWithoutDrift();
+  const uint64_t view = snapshot_.ViewSignature();
   const int generation = ui_->text().atlas().generation();
-  if (!force && drawnOnce_ && signature == lastSignature_ && generation == lastAtlasGeneration_) {
+  const double now = Clock::Current().timeSinceStart();
+  const bool same = drawnOnce_ && signature == lastSignature_ && generation == lastAtlasGeneration_;
+  // A reduced frame is followed by a full one once the view rests.
+  const bool rests = same && lastScale_ < 1;
+  const bool driftOnly = drawnOnce_ && !same && withoutDrift == lastWithoutDrift_ &&
+                         generation == lastAtlasGeneration_;
+  if (!force && ((same && !rests) ||
+                 (driftOnly && now - lastDrawTime_ < RenderSettings::driftRedrawInterval()))) {
     ++stats_.framesSkipped;
     return false;
   }
+  const bool moving = !force && drawnOnce_ && view != lastView_;
+  const float scale = moving && CanReduce() ? scaleWhileMoving_ : 1.0f;
   // Drawn frames are the clock of the caches: a still picture keeps what it shows.
   ++frameNumber_;
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
   for (Camera* camera : snapshot_.cameras)
     if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
-  DrawScreenCameras(*frame_);
+  DrawScreenCameras(*frame_, scale);
+  lastScale_ = scale;
   lastSignature_ = signature;
+  lastWithoutDrift_ = withoutDrift;
+  lastView_ = view;
+  lastDrawTime_ = now;
   // A full atlas that started over during this frame leaves glyphs to place again next frame.
   lastAtlasGeneration_ = ui_->text().atlas().generation() == generation ? generation : -1;
   drawnOnce_ = true;
@@ -154,12 +174,38 @@ bool GlRenderer::DrawFrame(bool force) {
   return true;
 }
 
-void GlRenderer::DrawScreenCameras(const OffscreenTarget& target) {
-  target.Bind();
+bool GlRenderer::CanReduce() const {
+  int screen = 0;
+  for (const Camera* camera : snapshot_.cameras) screen += camera->targetTexture ? 0 : 1;
+  const size_t graded = snapshot_.postProcessed.size();
+  return screen > 0 && (graded == 0 || graded == static_cast<size_t>(screen));
+}
+
+void GlRenderer::DrawScreenCameras(const OffscreenTarget& target, float scale) {
+  const bool reduce = scale < 1;
+  if (reduce) {
+    const int w = std::max(1, static_cast<int>(std::lround(target.width() * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(target.height() * scale)));
+    if (!reduced_ || reduced_->width() != w || reduced_->height() != h)
+      reduced_ = std::make_unique<OffscreenTarget>(w, h, true, false);
+  }
+  const OffscreenTarget& drawn = reduce ? *reduced_ : target;
+  drawn.Bind();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* camera : snapshot_.cameras)
-    if (!camera->targetTexture) DrawCamera(*camera, target);
+  for (Camera* camera : snapshot_.cameras) {
+    if (camera->targetTexture) continue;
+    // In a reduced picture the grade comes with the pass that brings it up to size.
+    if (reduce) {
+      DrawScene(*camera, drawn);
+    } else {
+      DrawCamera(*camera, drawn);
+    }
+  }
+  if (reduce) {
+    post_->Scale(drawn, target, !snapshot_.postProcessed.empty());
+    ++stats_.drawCalls;
+  }
   DrawOverlays(target);
 }
 

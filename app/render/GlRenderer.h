@@ -35,7 +35,11 @@ struct ShaderProperty;
 // Frames are drawn into the frame picture, an off-screen target of the screen's size, which the
 // window shows (Present) and screenshots read. DrawFrame draws only when the frame's signature
 // differs from the last drawn one, so a still scene costs a walk over the scene graph and nothing
-// on the graphics side.
+// on the graphics side. A change that is only the drift of cameras and lights waits for
+// RenderSettings::driftRedrawInterval. While the view moves (its cameras' placement changed since
+// the last drawn frame) the cameras may draw at a reduced scale, brought up to the frame's size
+// in one pass that also grades the picture, under the interface drawn at full size; the frame
+// after the view comes to rest is drawn at full size.
 //
 // Needs a current OpenGL 3.3 core context for its whole life; it is the engine's render backend
 // from construction to destruction.
@@ -66,6 +70,10 @@ class GlRenderer final : public RenderBackend {
   // Whether a globe surface draws its concentric night-light and cloud layers in its own pass
   // (on by default; off draws each layer as a pass of its own, blended over the surface).
   void SetSinglePassGlobe(bool on) { singlePassGlobe_ = on; }
+  // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
+  // view moves; 1 draws every frame at full size.
+  void SetScaleWhileMoving(float scale);
+  float lastDrawnScale() const { return lastScale_; }
 
   void Render(Camera& camera, RenderTarget* target) override;
   bool ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
@@ -81,7 +89,9 @@ class GlRenderer final : public RenderBackend {
   void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
   // Every screen camera and the overlays into `target`.
-  void DrawScreenCameras(const OffscreenTarget& target);
+  void DrawScreenCameras(const OffscreenTarget& target, float scale = 1);
+  // Whether the screen cameras can share one reduced picture (the grade, if any, covers all).
+  bool CanReduce() const;
   void DrawOverlays(const OffscreenTarget& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
   void SetLighting(const ShaderProgram& program) const;
@@ -96,6 +106,7 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<SkyRenderer> sky_;
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
+  std::unique_ptr<OffscreenTarget> reduced_;
   struct PooledTarget {
     std::weak_ptr<RenderTarget> target;
     std::unique_ptr<OffscreenTarget> offscreen;
@@ -103,6 +114,11 @@ class GlRenderer final : public RenderBackend {
   std::vector<PooledTarget> targets_;
   FrameSnapshot snapshot_;
   uint64_t lastSignature_ = 0;
+  uint64_t lastWithoutDrift_ = 0;
+  uint64_t lastView_ = 0;
+  double lastDrawTime_ = 0;
+  float scaleWhileMoving_ = 1;
+  float lastScale_ = 1;
   bool drawnOnce_ = false;
   int lastAtlasGeneration_ = 0;
   long frameNumber_ = 0;

@@ -19,6 +19,22 @@ PostProcess::~PostProcess() {
 void PostProcess::Apply(const OffscreenTarget& source, const OffscreenTarget& destination) {
   const ShaderProgram& program = shaders_.Program("post", shader_sources::kFullScreenVertex,
                                                   shader_sources::kPostProcessFragment);
+  Draw(program, source, destination);
+  ++passes_;
+}
+
+void PostProcess::Scale(const OffscreenTarget& source, const OffscreenTarget& destination,
+                        bool grade) {
+  const ShaderProgram& program = shaders_.Program("scale", shader_sources::kFullScreenVertex,
+                                                  shader_sources::kUpscaleFragment);
+  program.Use();
+  program.Set("u_grade", grade ? 1.0f : 0.0f);
+  Draw(program, source, destination);
+  if (grade) ++passes_;
+}
+
+void PostProcess::Draw(const ShaderProgram& program, const OffscreenTarget& source,
+                       const OffscreenTarget& destination) {
   destination.Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -30,7 +46,6 @@ void PostProcess::Apply(const OffscreenTarget& source, const OffscreenTarget& de
   glBindVertexArray(vertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
-  ++passes_;
 }
 
 }  // namespace kst

@@ -278,22 +278,37 @@ void main() {
 }
 )";
 
-// The camera's picture graded: a little more contrast and saturation, and a soft vignette. The
-// source has the destination's size, so each pixel reads its own texel (no filtering).
-inline constexpr std::string_view kPostProcessFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform sampler2D u_source;
-out vec4 fragColor;
+// The camera's picture graded: a little more contrast and saturation, and a soft vignette.
+#define KST_GRADE                                          \
+  "#version 330 core\n"                                    \
+  "in vec2 v_ndc;\n"                                       \
+  "uniform sampler2D u_source;\n"                          \
+  "out vec4 fragColor;\n"                                  \
+  "vec3 Grade(vec3 c) {\n"                                 \
+  "  float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));\n" \
+  "  c = mix(vec3(luma), c, 1.15);\n"                      \
+  "  c = (c - 0.5) * 1.08 + 0.5;\n"                        \
+  "  float r = length(v_ndc * vec2(0.9, 1.0));\n"          \
+  "  c *= mix(1.0, 0.78, smoothstep(0.7, 1.5, r));\n"      \
+  "  return clamp(c, 0.0, 1.0);\n"                         \
+  "}\n"
+
+// The source has the destination's size, so each pixel reads its own texel (no filtering).
+inline constexpr std::string_view kPostProcessFragment = KST_GRADE R"(
 void main() {
-  vec3 c = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0).rgb;
-  float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-  c = mix(vec3(luma), c, 1.15);
-  c = (c - 0.5) * 1.08 + 0.5;
-  float r = length(v_ndc * vec2(0.9, 1.0));
-  c *= mix(1.0, 0.78, smoothstep(0.7, 1.5, r));
-  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+  fragColor = vec4(Grade(texelFetch(u_source, ivec2(gl_FragCoord.xy), 0).rgb), 1.0);
 }
 )";
+
+// A smaller picture filtered up to the destination's size, graded or as it is.
+inline constexpr std::string_view kUpscaleFragment = KST_GRADE R"(
+uniform float u_grade;
+void main() {
+  vec3 c = texture(u_source, v_ndc * 0.5 + 0.5).rgb;
+  fragColor = vec4(u_grade > 0.5 ? Grade(c) : c, 1.0);
+}
+)";
+#undef KST_GRADE
 
 inline constexpr std::string_view kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;

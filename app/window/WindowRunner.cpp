@@ -6,6 +6,7 @@
 #include "app/render/GlRenderer.h"
 #include "app/render/PngWriter.h"
 #include "app/window/SdlWindow.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/env/QuitRequest.h"
 
@@ -34,6 +35,7 @@ int WindowRunner::Run() {
   ProgramSession session(commandLine_, paths_, window_->width(), window_->height());
   session.input().SetClipboard(&SdlWindow::ClipboardText);
   GlRenderer renderer;
+  renderer.SetScaleWhileMoving(BuildSettings::Global().GetFloat("RenderScaleWhileMoving", 1));
   Clock& clock = Clock::Current();
   if (clock.targetFrameRate() <= 0) clock.SetTargetFrameRate(kDefaultFrameRate);
   QuitRequest::Clear();

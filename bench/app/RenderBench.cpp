@@ -131,9 +131,11 @@ BENCHMARK(BM_MainMenuTurning)
     ->UseRealTime();
 
 // Frames of the program while a mouse drag turns the camera the user steers, as a user does:
-// every frame changes the picture.
+// every frame changes the picture. The benchmark's argument chooses the single-pass globe (1) or
+// the layers drawn pass by pass (0).
 void TurnByDragging(benchmark::State& state, ProgramRun& run) {
   GlRenderer renderer;
+  renderer.SetSinglePassGlobe(state.range(0) != 0);
   Frame(run.engine(), renderer);
   InputScript drag;
   drag.Add("drag:320,360:960,360@1-100000");
@@ -157,6 +159,9 @@ void BM_ProgramGlobeViewTurning(benchmark::State& state) {
   TurnByDragging(state, run);
 }
 BENCHMARK(BM_ProgramGlobeViewTurning)
+    ->ArgName("singlePass")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -177,6 +182,9 @@ void BM_ProgramGlobeSceneTurning(benchmark::State& state) {
   TurnByDragging(state, run);
 }
 BENCHMARK(BM_ProgramGlobeSceneTurning)
+    ->ArgName("singlePass")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -3,7 +3,7 @@
 
 Each run starts its own Xvfb (1280 x 720) and the program in it, then measures:
   launch     seconds from starting the program to the last change of the screen before it
-             stays still for a second (the view at its final picture)
+             stays still for two seconds (the view at its final picture)
   idle       CPU of the still view, percent of one core, over --idle seconds
   drag       a mouse drag of +-120 px at 240 px/s (60 motion events a second) through the
              centre: CPU ms per drawn frame, frames per second, p95 of the gap between frames
@@ -127,7 +127,7 @@ class DamageWatch:
         self.display.close()
 
 
-def wait_still(watch, started, quiet=1.0, limit=20.0):
+def wait_still(watch, started, quiet=2.0, limit=20.0):
     """Waits until the screen has not changed for `quiet` seconds; the time of its last change."""
     while time.monotonic() - started < limit:
         last = watch.last()

@@ -4,6 +4,7 @@
 
 #include "platform/env/Environment.h"
 #include "platform/math/EngineMath.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 
@@ -15,6 +16,9 @@ constexpr float kTurningPitch = 22.5f;
 constexpr float kYawSpeed = -2;    // degrees per second
 constexpr float kLightSpeed = 10;  // degrees per second
 constexpr float kEasing = 25;      // per second: t = 25 × Δt
+// The drift moves the picture by a few pixels a second: ten pictures a second show it smoothly,
+// and the frames between them are not drawn (the interface still answers every frame).
+constexpr float kDriftRedrawSeconds = 0.1f;
 
 struct Framing {
   float distance, lookUp, sideLook;
@@ -32,6 +36,7 @@ Node* Camera(const Node& rig) {
 
 void CamRotatorScript::Update() {
   const float dt = Engine::Get().deltaTime();
+  RenderSettings::SetDriftRedrawInterval(RotateMode ? kDriftRedrawSeconds : 0);
   if (RotateMode) {
     Swing(dt);
     Frame(Clamp01(kEasing * dt));

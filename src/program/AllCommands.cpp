@@ -5,6 +5,7 @@
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
+#include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
@@ -18,6 +19,7 @@ void AddAllCommands(CommandTable& table) {
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
   AddMarkerCommands(table);
+  AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
 }

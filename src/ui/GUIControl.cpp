@@ -59,6 +59,9 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "MenuOptionsTiles", MenuOptionsTiles);
   Visit(v, "UI_PanelGlobeMapSelection", UI_PanelGlobeMapSelection);
   Visit(v, "InputPositionPanel", InputPositionPanel);
+  Visit(v, "InputPositionLat", InputPositionLat);
+  Visit(v, "InputPositionLon", InputPositionLon);
+  Visit(v, "InputPositionMessage", InputPositionMessage);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
   Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);

@@ -82,6 +82,9 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> MenuOptionsTiles;
   Ref<Node> UI_PanelGlobeMapSelection;
   Ref<Node> InputPositionPanel;
+  Ref<InputField> InputPositionLat;  // decimal degrees, north positive, or a place name
+  Ref<InputField> InputPositionLon;  // decimal degrees, east positive
+  Ref<Text> InputPositionMessage;    // why the typed text could not be used (empty otherwise)
   Ref<Node> PanelDisasterInfo;
   Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;

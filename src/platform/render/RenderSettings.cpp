@@ -6,6 +6,7 @@ struct State {
   std::shared_ptr<Material> skybox;
   Vec4 ambient{0.2f, 0.2f, 0.2f, 1.0f};
   float ambientIntensity = 1;
+  float driftRedrawInterval = 0;
 };
 State& state() {
   static State s;
@@ -30,6 +31,12 @@ float RenderSettings::ambientIntensity() {
 }
 void RenderSettings::SetAmbientIntensity(float intensity) {
   state().ambientIntensity = intensity;
+}
+float RenderSettings::driftRedrawInterval() {
+  return state().driftRedrawInterval;
+}
+void RenderSettings::SetDriftRedrawInterval(float seconds) {
+  state().driftRedrawInterval = seconds;
 }
 void RenderSettings::Reset() {
   state() = State{};

@@ -1,0 +1,112 @@
+// Frames while the view moves: drawn at a reduced scale under a full-size interface, the frame
+// after the view comes to rest at full size; a slow drift drawn only as often as asked.
+#include "RenderingFixture.h"
+#include "platform/render/Material.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kst {
+namespace {
+
+class MovingViewRenderingTest : public test::RenderingFixture {
+ protected:
+  void SetUp() override {
+    RenderingFixture::SetUp();
+    if (IsSkipped()) return;
+    camera_ = MakeCamera({0, 0, -10});
+    MakeSun({30, 20, 0});
+    auto material = std::make_shared<Material>("Standard");
+    material->SetColor("_Color", {0.9f, 0.5f, 0.2f, 1});
+    MakeMeshNode("Ball", Sphere(2), material);
+    Node* gui = Node::Create("GUI");
+    gui->AddComponent<RectTransform>();
+    gui->AddComponent<Canvas>();
+    Node* bar = Node::Create("Bar", gui);
+    auto* rect = bar->AddComponent<RectTransform>();
+    rect->SetSizeDelta({40, 10});
+    rect->SetAnchoredPosition({-55, -50});  // in the corner, clear of the ball
+    bar_ = bar->AddComponent<Image>();
+    bar_->color = {0, 1, 0, 1};
+    gui->GetComponent<RectTransform>()->ApplyLayout();
+    renderer_->SetScaleWhileMoving(0.5f);
+  }
+  void Turn(float degrees) { camera_->RotateAround(Vec3(0), Vec3(0, 1, 0), degrees); }
+  // The pixels around the interface bar (sharp-edged, drawn at full size in every frame).
+  static std::vector<uint8_t> Bar(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out;
+    for (int y = kHeight / 2 - 58; y < kHeight / 2 - 42; ++y)
+      for (int x = kWidth / 2 - 80; x < kWidth / 2 - 30; ++x)
+        for (int c = 0; c < 4; ++c)
+          out.push_back(rgba[(static_cast<size_t>(y) * kWidth + x) * 4 + c]);
+    return out;
+  }
+  Node* camera_ = nullptr;
+  Image* bar_ = nullptr;
+};
+
+TEST_F(MovingViewRenderingTest, AMovingViewIsDrawnReducedAndTheViewAtRestInFull) {
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_EQ(renderer_->lastDrawnScale(), 1);
+  const auto still = renderer_->ReadFrame();
+
+  Turn(2);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_EQ(renderer_->lastDrawnScale(), 0.5f);
+  EXPECT_EQ(renderer_->frameWidth(), kWidth);
+  const auto moving = renderer_->ReadFrame();
+  // The same picture, softer; the interface exactly as at full size.
+  EXPECT_LT(DifferingPixels(still, moving, 64), kWidth * kHeight / 20);
+  EXPECT_GT(DifferingPixels(still, moving, 0), 0);
+  EXPECT_EQ(Bar(moving), Bar(still));
+  EXPECT_GT(Mean(still, kWidth / 2 - 70, kHeight / 2 - 52, 20, 4).y, 0.9f);
+
+  // At rest: one more frame, at full size, then nothing until something changes.
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_EQ(renderer_->lastDrawnScale(), 1);
+  EXPECT_FALSE(renderer_->DrawFrame());
+  // A change of the interface alone is no move of the view.
+  bar_->color = {0, 0, 1, 1};
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_EQ(renderer_->lastDrawnScale(), 1);
+}
+
+TEST_F(MovingViewRenderingTest, TheGradeOfAReducedPictureMatchesTheFullOne) {
+  camera_->AddComponent<PostProcessing>();
+  const auto still = Draw();
+  Turn(0.01f);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  ASSERT_EQ(renderer_->lastDrawnScale(), 0.5f);
+  EXPECT_LT(DifferingPixels(still, renderer_->ReadFrame(), 64), kWidth * kHeight / 20);
+}
+
+TEST_F(MovingViewRenderingTest, ADriftIsDrawnOnlyAsOftenAsAsked) {
+  ASSERT_TRUE(renderer_->DrawFrame());
+  RenderSettings::SetDriftRedrawInterval(0.2f);
+  int drawn = 0;
+  for (int frame = 0; frame < 30; ++frame) {  // one second at 30 frames a second
+    engine_->Step(1.0f / 30);
+    Turn(0.1f);
+    drawn += renderer_->DrawFrame() ? 1 : 0;
+  }
+  EXPECT_GE(drawn, 4);
+  EXPECT_LE(drawn, 6);
+  // Anything else is drawn at once, drift or not.
+  engine_->Step(1.0f / 30);
+  Turn(0.1f);
+  bar_->color = {1, 0, 0, 1};
+  EXPECT_TRUE(renderer_->DrawFrame());
+  // Without the interval every drifted frame is drawn.
+  RenderSettings::SetDriftRedrawInterval(0);
+  for (int frame = 0; frame < 5; ++frame) {
+    engine_->Step(1.0f / 30);
+    Turn(0.1f);
+    EXPECT_TRUE(renderer_->DrawFrame()) << frame;
+  }
+}
+
+}  // namespace
+}  // namespace kst

@@ -1,0 +1,174 @@
+// Walks through the position panel of the globe view as a person clicks and types.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/ApplicationData.h"
+#include "globe/GlobeGeometry.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "support/ClickThrough.h"
+#include "support/MainScene.h"
+#include "ui/GUIControl.h"
+#include "ui/PlaceIndex.h"
+#include "ui/PositionSearch.h"
+
+namespace kst::test {
+namespace {
+
+constexpr const char* kGlobeButton =
+    "Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/ButtonGlobe";
+constexpr const char* kBar = "Root/CanvasInGameMenu/UI_InGameMenu/";
+constexpr const char* kPanel = "Root/CanvasInGameMenu/InputPositionPanel";
+constexpr const char* kPositionButton = "Root/CanvasInGameMenu/UI_InGameMenu/ButtonPosition";
+
+std::string InPanel(std::string_view name) {
+  return std::string(kPanel) + "/" + std::string(name);
+}
+
+// A few places of the index's format, so that the walk does not depend on the content step.
+void WritePlaces(const std::string& path) {
+  using Place = PlaceIndex::Place;
+  const std::vector<Place> places = {
+      {"Tokyo", 35.6895, 139.69171, 8336599, "JP"},
+      {"Tokushima", 34.06583, 134.55944, 267345, "JP"},
+      {"Toronto", 43.70011, -79.4163, 2600000, "CA"},
+      {"Köln", 50.93333, 6.95, 963395, "DE"},
+      {"São Paulo", -23.5475, -46.63611, 10021295, "BR"},
+  };
+  const std::vector<std::uint8_t> bytes = PlaceIndex::Build(places);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+class PositionPanelWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string places = scene.dataDir() + "/places.idx";
+    WritePlaces(places);
+    BuildSettings::Global().Set("PlaceIndexFile", places);
+    ui.SetScreen(1280, 720);
+    scene.Load();
+    ASSERT_TRUE(scene.StartUp());
+    ASSERT_TRUE(ui.Tap(kGlobeButton, 5));
+    ASSERT_TRUE(ui.InGlobeView());
+    gc = ApplicationData::GetADO()->gc.get();
+  }
+  // The device-position marker's direction from the globe's centre, if there is one marker.
+  std::optional<Vec3> MarkerDirection() const {
+    Node* marker = Engine::Get().Find(PositionSearch::kMarkerName);
+    if (!marker) return std::nullopt;
+    const ApplicationData& ado = *ApplicationData::GetADO();
+    return glm::normalize(marker->position() - ado.GlobeBase->position());
+  }
+  static Vec3 Expected(float lat, float lon) {
+    return ApplicationData::GetADO()->GlobeBase->rotation() * GlobeGeometry::Direction(lat, lon);
+  }
+  std::string Label(std::string_view path) const {
+    const Node* node = ui.Find(path);
+    const Text* text = node ? node->GetComponent<Text>() : nullptr;
+    return text ? text->text : "(no label at " + std::string(path) + ")";
+  }
+
+  MainScene scene;
+  ClickThrough ui{scene};
+  GUIControl* gc = nullptr;
+};
+
+TEST_F(PositionPanelWalk, ThePositionButtonOpensAndClosesThePanel) {
+  EXPECT_TRUE(ui.Apart({std::string(kBar) + "ButtonMainMenu", std::string(kBar) + "DisplayAppLevel",
+                        std::string(kBar) + "DisplayDownload", kPositionButton,
+                        std::string(kBar) + "ButtonShare", std::string(kBar) + "ButtonOptions",
+                        std::string(kBar) + "UI_PanelGlobeMapSelectionSymbol"}));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  EXPECT_TRUE(ui.Tap(kPositionButton));
+  EXPECT_TRUE(ui.Shown(kPanel));
+  EXPECT_TRUE(ui.OnScreen(kPanel));
+  EXPECT_TRUE(
+      ui.Apart({InPanel("InputPositionLat"), InPanel("InputPositionLon"), InPanel("ButtonFind"),
+                InPanel("ButtonDevice"), InPanel("ButtonClose"), InPanel("InputPositionMessage")}));
+  EXPECT_TRUE(ui.Tap(InPanel("ButtonClose")));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  // The bar's button toggles it too.
+  EXPECT_TRUE(ui.Tap(kPositionButton));
+  EXPECT_TRUE(ui.Shown(kPanel));
+  EXPECT_TRUE(ui.Tap(kPositionButton));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+}
+
+TEST_F(PositionPanelWalk, TypedDegreesGoThere) {
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Tap(InPanel("InputPositionLat")));
+  ui.Type("35,6895");
+  ASSERT_TRUE(ui.Tap(InPanel("InputPositionLon")));
+  ui.Type("139.6917");
+  EXPECT_TRUE(ui.NotShown(InPanel("PlaceSuggestionList/Suggestion1")));  // numbers are no names
+  ASSERT_TRUE(ui.Tap(InPanel("ButtonFind")));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  const auto d = MarkerDirection();
+  ASSERT_TRUE(d);
+  EXPECT_GT(glm::dot(*d, Expected(35.6895f, 139.6917f)), 0.99999f);
+}
+
+TEST_F(PositionPanelWalk, TypingANameSuggestsPlacesAndASuggestionGoesThere) {
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Tap(InPanel("InputPositionLat")));
+  ui.Type("to");
+  // The most populous first.
+  EXPECT_EQ(Label(InPanel("PlaceSuggestionList/Suggestion1/Label")), "Tokyo (JP)");
+  EXPECT_EQ(Label(InPanel("PlaceSuggestionList/Suggestion2/Label")), "Toronto (CA)");
+  EXPECT_EQ(Label(InPanel("PlaceSuggestionList/Suggestion3/Label")), "Tokushima (JP)");
+  EXPECT_TRUE(ui.NotShown(InPanel("PlaceSuggestionList/Suggestion4")));
+  ui.Type("k");
+  EXPECT_EQ(Label(InPanel("PlaceSuggestionList/Suggestion1/Label")), "Tokyo (JP)");
+  EXPECT_EQ(Label(InPanel("PlaceSuggestionList/Suggestion2/Label")), "Tokushima (JP)");
+  EXPECT_TRUE(ui.Shown(InPanel("PlaceSuggestionList/Suggestion2")));
+  EXPECT_TRUE(ui.NotShown(InPanel("PlaceSuggestionList/Suggestion3")));
+  EXPECT_TRUE(ui.OnScreen(InPanel("PlaceSuggestionList")));
+  ASSERT_TRUE(ui.Tap(InPanel("PlaceSuggestionList/Suggestion1")));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  EXPECT_EQ(gc->InputPositionLat->text(), "Tokyo");
+  const auto d = MarkerDirection();
+  ASSERT_TRUE(d);
+  EXPECT_GT(glm::dot(*d, Expected(35.6895f, 139.69171f)), 0.99999f);
+}
+
+TEST_F(PositionPanelWalk, AWholeNameWithoutAccentsGoesThereWithGo) {
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Tap(InPanel("InputPositionLat")));
+  ui.Type("sao paulo");
+  EXPECT_EQ(Label(InPanel("PlaceSuggestionList/Suggestion1/Label")), "São Paulo (BR)");
+  ASSERT_TRUE(ui.Tap(InPanel("ButtonFind")));
+  const auto d = MarkerDirection();
+  ASSERT_TRUE(d);
+  EXPECT_GT(glm::dot(*d, Expected(-23.5475f, -46.63611f)), 0.99999f);
+}
+
+TEST_F(PositionPanelWalk, UnknownTextIsExplainedInThePanel) {
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Tap(InPanel("InputPositionLat")));
+  ui.Type("atlantis");
+  EXPECT_TRUE(ui.NotShown(InPanel("PlaceSuggestionList/Suggestion1")));
+  ASSERT_TRUE(ui.Tap(InPanel("ButtonFind")));
+  EXPECT_TRUE(ui.Shown(kPanel));
+  EXPECT_TRUE(ui.Shown(InPanel("InputPositionMessage")));
+  EXPECT_EQ(Label(InPanel("InputPositionMessage")),
+            "No place called “atlantis” is known; choose one of the suggestions.");
+  EXPECT_FALSE(MarkerDirection());
+}
+
+TEST_F(PositionPanelWalk, MyLocationFillsInTheFallbackPosition) {
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Tap(InPanel("ButtonDevice")));
+  EXPECT_EQ(gc->InputPositionLat->text() + "," + gc->InputPositionLon->text(),
+            BuildSettings::Global().GetString("FallbackDevicePosition"));
+  EXPECT_TRUE(ui.Shown(kPanel));  // filling in moves nothing
+  EXPECT_FALSE(MarkerDirection());
+}
+
+}  // namespace
+}  // namespace kst::test
