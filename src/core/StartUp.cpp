@@ -85,6 +85,9 @@ Task ApplicationData::StartUp() {
     gc->GlobeGlow = engine.Find("globe/Clouds");
     gc->GlobeLights = engine.Find("globe/Lights");
     gc->SunLight = engine.Find("Directional light");
+    // The settings file set the city display before the globe's markers were listed: it
+    // applies to them now.
+    if (MarkerList) gc->UpdateCityDisplay();
   }
   // The disaster feed starts here once it exists.
   catalogueAddress_ = CatalogueAddress(environment);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/ApplicationData.h"
 #include "markers/GPSMarker.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -35,7 +34,6 @@ void PlaceTable::Awake() {
                " places are not shown");
   } else {
     for (size_t row = 0; row < rows; ++row) BuildRow(row);
-    if (rows > 0) StartTask(RebuildListsAfterSetUp());
   }
   Clear(Names), Clear(AsciiNames), Clear(FeatureCodes), Clear(TimeZones), Clear(Latitudes);
   Clear(Longitudes), Clear(Populations), Clear(Elevations), Clear(DEMs), Clear(Priorities);
@@ -69,11 +67,6 @@ void PlaceTable::BuildRow(size_t row) {
   // The volcano rule reads the second line: "0" there means the elevation is unknown.
   marker->Text_Content1 = std::to_string(Elevations[row]);
   marker->SetMarkerText();
-}
-
-Task PlaceTable::RebuildListsAfterSetUp() {
-  co_await NextFrame{};
-  if (ApplicationData* ado = ApplicationData::GetADO()) ado->UpdateMarkerList();
 }
 
 void PlaceTable::Fields(FieldVisitor& v) {

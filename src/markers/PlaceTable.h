@@ -6,7 +6,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/NodeTemplate.h"
-#include "platform/task/Task.h"
 
 namespace kst {
 
@@ -41,16 +40,13 @@ class PlaceTable final : public Component {
 
   // The number of complete rows (the shortest column).
   size_t RowCount() const;
-  // Builds the markers of the rows (once); a table without a template logs an error. Once the
-  // markers have had their own set-up (the next frame), the marker lists are rebuilt, which
-  // applies the city display to them, as after every change of the marker set.
+  // Builds the markers of the rows (once); a table without a template logs an error.
   void Awake() override;
 
   void Fields(FieldVisitor& v) override;
 
  private:
   void BuildRow(size_t row);
-  Task RebuildListsAfterSetUp();
 };
 
 }  // namespace kst
