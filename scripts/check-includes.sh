@@ -25,10 +25,11 @@ declare -A allowed=(
   # search puts the view over a place where the globe's layout has it
   [ui]="ui/ platform/ $hubs core/AssetBundleManager.h core/DeclaredRef.h globe/RotatingCamera.h
         globe/GlobeGeometry.h localization/LokaID.h"
+  # tiles drop their detailed model's bundle and read the orbit camera's zoom distance
+  [tiles]="tiles/ platform/ $hubs core/AssetBundleManager.h globe/RotatingCamera.h"
   # markers face and measure against the orbit camera, read the tile manager's height factor,
   # view and marker roots, and declare their reference to the application state
   [markers]="markers/ platform/ $hubs globe/RotatingCamera.h tiles/TileManager.h core/DeclaredRef.h"
-  [tiles]="tiles/ platform/ $hubs"
   # the registration lists name every folder's types and commands
   [program]="program/ platform/ $logic"
   # the desktop shell sits on top of everything

@@ -228,6 +228,18 @@ class ApplicationData final : public Component {
   // ChangeGlobeTexture(TargetLayer) once start-up has finished.
   Task ChangeGlobeTextureAfterStartUp(std::string TargetLayer);
 
+  // ----- The tile manager of a region (tiles/RegionTiles.cpp) -----
+ public:
+  // tileManager := the tile manager of the loaded scenes (none outside regions); its curved
+  // tiles are hidden, so that a region starts flat.
+  void TakeOverTileManager();
+  // Whether the region's heights come from ASTER data (the data-source notice names it).
+  bool RegionHasAsterData() const;
+  // Forces the tile manager's next label update (no tile manager: nothing).
+  void ForceTileLabelUpdate();
+  // A tile's detailed model `copy` has been placed below `parent`: an ASTER region lowers it, and
+  // a parent that is a tile takes the model over (its coarse mesh hidden, its colliders set).
+  void PlaceTileModel(Node* parent, Node* copy);
   // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
  public:
   // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers

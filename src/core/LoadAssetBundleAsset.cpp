@@ -43,8 +43,8 @@ Task ApplicationData::LoadAssetBundleAsset(std::string BundleName, std::string A
   copy->SetLocalScale(Vec3(1));
   copy->SetLocalPosition(Vec3(0));
   SetLayerRecursively(copy, kTileContentLayer);
-  // An ASTER region's lift, the curved copy and the tile's own refresh come here once the tile
-  // manager and the curved tiles exist.
+  // The curved copy comes here once the curved tiles exist.
+  PlaceTileModel(parent.get(), copy);
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
   if (gui) gui->DisplayDownloadCounter -= 1;
 }

@@ -2,6 +2,8 @@
 
 #include "globe/GlobeSceneCommands.h"
 #include "markers/MarkerCommands.h"
+#include "tiles/TileOptionCommands.h"
+#include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
 #include "ui/ExternalPageCommands.h"
 #include "ui/GlobeOptionCommands.h"
@@ -22,6 +24,8 @@ void AddAllCommands(CommandTable& table) {
   AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
+  AddTileRegionCommands(table);
+  AddTileOptionCommands(table);
 }
 
 }  // namespace kst

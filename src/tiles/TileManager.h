@@ -1,29 +1,85 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/math/EngineMath.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Node.h"
 
 namespace kst {
 
-// The tile manager of a loaded tile region. This holds what the markers read and set: the height
-// factor applied to the terrain, whether the curved (on-sphere) view is shown, the two marker
-// roots of the region and the flag of the label preparation that the manager started.
+class ApplicationData;
+class RotatingCamera;
+class Tile;
+
+// The tiles of one region scene (one manager per scene, on the node named after the region, its
+// tiles the node's direct children). Finds the tile under the camera's target point (the active
+// tile, the only one whose colliders work), has nearby tiles load their detailed models while the
+// view is close to the ground, starts label preparation when the view has settled, stretches the
+// terrain by the height factor and keeps the marker pins in step, pushes the terrain material
+// options into the renderers, and answers tile look-ups by latitude and longitude.
 class TileManager final : public Component {
   KST_COMPONENT(TileManager)
  public:
-  float HightScale = 1;
-  bool ShowSphere3DModels = false;
-  bool LabelUpdateRunning = false;
-  Ref<Node> StaticMarkers;
-  Ref<Node> CurvedMarkers;
+  // Zoom distance below which the view counts as close to the ground: tiles are scanned, models
+  // load and the interface shows the 3D symbol.
+  static constexpr float kCloseZoom = 25;
+  // The level-of-detail bias at height factor 1; it drops with the factor so that exaggerated
+  // terrain switches to coarser levels earlier.
+  static constexpr float kLodBiasConstant = 0.4f;
 
-  void Fields(FieldVisitor& v) override {
-    Visit(v, "HightScale", HightScale);
-    Visit(v, "ShowSphere3DModels", ShowSphere3DModels);
-    Visit(v, "LabelUpdateRunning", LabelUpdateRunning);
-    Visit(v, "StaticMarkers", StaticMarkers);
-    Visit(v, "CurvedMarkers", CurvedMarkers);
-  }
+  Ref<ApplicationData> ADO;
+  Ref<RotatingCamera> cam;          // the flat view's orbit camera
+  Ref<RotatingCamera> camSphere;    // the curved view's camera, when it has been made
+  std::vector<Ref<Tile>> m_Map;     // the region's tiles in scene order
+  Ref<Tile> m_ActiveTile;           // nearest to the camera target
+  Ref<Tile> m_LastActiveTile;       // the tile whose colliders are on
+  float HightScale = 1;             // height exaggeration: 1, 2, 4, 10, 20 or 50
+  float _BumpStrength = 4;          // "_NormalStrength" of the terrain material
+  float _Shininess = 0.228f;        // "_Shininess"
+  float _Glossiness = 2;            // "_Glossiness"
+  bool MatValuesChanged = true;     // the values above must reach the renderers
+  bool ASTER_Data = false;          // the heights come from ASTER rather than SRTM data
+  Ref<Node> CurvedTiles;            // the coarse tiles bent onto the sphere (curved view)
+  Ref<Node> StaticMarkers;          // the markers of the flat view
+  Ref<Node> CurvedMarkers;          // the markers of the curved view
+  bool ShowSphere3DModels = false;  // the curved view is active
+  bool LabelUpdateRunning = false;  // a label preparation is under way
+  Ref<Tile> LabelUpdateLastActiveTile;
+  Vec3 LabelUpdateLastCamTargetPos{0};
+  // The region's height range in metres, for the legend beside the colour ramp.
+  float HeightMinMetres = 0;
+  float HeightMaxMetres = 0;
+
+  void Start() override;
+  void Update() override;
+  void Fields(FieldVisitor& v) override;
+
+  // Switches every active mesh collider of the tile's node and below on or off (no tile: nothing).
+  static void SetMeshCollidersState(Tile* t, bool state);
+  // Pushes the three terrain material values into each active renderer's own material below the
+  // manager; MatValuesChanged stays set while there is no renderer.
+  void UpdateMeshRenderers();
+
+  // The last tile whose name holds the name fragment of the position; none when no name does.
+  Tile* GetTileFromLATLON(float LAT, float LON) const;
+  // (west, east, south, north) of the tiles' corners widened by one degree; (998, −998, 998, −998)
+  // without tiles.
+  Vec4 GetMinMaxLatLonFromTiles() const;
+  // A new node named cityname inside the tile holding the position, at its place in the tile;
+  // none when no tile holds it.
+  Node* CreateCityMarkerAtLATLON(const std::string& cityname, float LAT, float LON);
+
+  // The distance from the active tile's node to the camera that decides whether models load.
+  float ActiveTileCameraDistance() const;
+
+ private:
+  void DiscoverCamera();
+  void Scan(const Vec3& target, float zoom);
+  void FollowZoom(float zoom);
+
+  bool LoadHightData = false;
+  Vec3 lastCamPointPosition{0};
+  float lastCamPointDistance = 0;
 };
 
 }  // namespace kst

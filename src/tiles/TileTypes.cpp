@@ -2,12 +2,15 @@
 
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 
 namespace kst {
 
-void RegisterTileTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
+void RegisterTileTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<TileManager>();
+  components.Add<Tile>();
+  static_cast<void>(assets);
 }
 
 }  // namespace kst

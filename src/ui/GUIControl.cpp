@@ -95,6 +95,12 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsSliderTileGlossMulti", OptionsSliderTileGlossMulti);
   Visit(v, "OptionsSliderTileGlossiness", OptionsSliderTileGlossiness);
   Visit(v, "OptionsSliderTileLightDir", OptionsSliderTileLightDir);
+  Visit(v, "OptionsSliderTileHightMultiText", OptionsSliderTileHightMultiText);
+  Visit(v, "OptionsSliderTileBumpMultiText", OptionsSliderTileBumpMultiText);
+  Visit(v, "OptionsSliderTileGlossMultiText", OptionsSliderTileGlossMultiText);
+  Visit(v, "OptionsSliderTileGlossinessText", OptionsSliderTileGlossinessText);
+  Visit(v, "OptionsSliderTileLightDirText", OptionsSliderTileLightDirText);
+  Visit(v, "CanvasInGameMenu", CanvasInGameMenu);
 
   // ----- Scene nodes the options act on -----
   Visit(v, "Globe", Globe);
@@ -170,6 +176,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   VisitDeclaredRef<"Image">(v, "TileCurvedSwitcher", TileCurvedSwitcher);
   Visit(v, "TileCurved", TileCurved);
   Visit(v, "SpriteLevel2DMap", SpriteLevel2DMap);
+  Visit(v, "SpriteLevel3DMap", SpriteLevel3DMap);
   VisitDeclaredRef<"Text">(v, "TextCopyright", TextCopyright);
 }
 

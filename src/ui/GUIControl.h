@@ -118,6 +118,12 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Slider> OptionsSliderTileGlossMulti;
   Ref<Slider> OptionsSliderTileGlossiness;
   Ref<Slider> OptionsSliderTileLightDir;
+  Ref<Text> OptionsSliderTileHightMultiText;
+  Ref<Text> OptionsSliderTileBumpMultiText;
+  Ref<Text> OptionsSliderTileGlossMultiText;
+  Ref<Text> OptionsSliderTileGlossinessText;
+  Ref<Text> OptionsSliderTileLightDirText;
+  Ref<Node> CanvasInGameMenu;
 
   // ----- Scene nodes the options act on (any may be absent) -----
   Ref<Node> Globe;
@@ -267,6 +273,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
   std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
   std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
+  std::shared_ptr<Texture> SpriteLevel3DMap;  // … and close to the ground there
   Ref<Text> TextCopyright;                    // the data-source notice
   // The size of the download cache in MB with two decimals ("0.00"), for the cache labels.
   static std::string CacheSizeText(std::uint64_t occupiedBytes);

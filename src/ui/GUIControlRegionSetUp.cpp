@@ -81,12 +81,15 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
     SetShown(PanelInGameTutorial2, false);
     TutorialMode = false;
   }
-  // The region's tile manager is taken over here (starting flat) once it exists.
+  // The region's tile manager, starting flat.
+  ado.TakeOverTileManager();
   // The tile options restored from the settings file take effect.
   for (const char* command : kTileOptionCommands) GUICommand(command);
 
-  // The data-source notice; a region of ASTER data names ASTER once the tile manager exists.
-  if (TextCopyright && !globeScene) TextCopyright->text = ado.Loka("APP_COPYRIGHT_SRTM");
+  // The data-source notice (a globe scene has none).
+  if (TextCopyright && !globeScene)
+    TextCopyright->text =
+        ado.Loka(ado.RegionHasAsterData() ? "APP_COPYRIGHT_ASTER" : "APP_COPYRIGHT_SRTM");
 
   // The point the region's orbit camera turns about, and the two overlays of the tile view: the
   // position cylinder above that point (hidden until the camera moves) and the rotation canvas
@@ -112,7 +115,7 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
   }
   if (!TutorialMode) SceneInfoActivate();
   ado.StartLabelUpdate();
-  // The tile manager's forced first label update joins with the tile manager.
+  ado.ForceTileLabelUpdate();
 }
 
 }  // namespace kst

@@ -16,4 +16,10 @@ std::string_view Ascii::Trim(std::string_view text) {
   return text;
 }
 
+std::string Ascii::Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ToLower(c);
+  return out;
+}
+
 }  // namespace kst

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kst {
@@ -14,6 +15,8 @@ class Ascii {
 
   static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
   static std::string_view Trim(std::string_view text);
+  // The text with its ASCII capitals lowered (other bytes kept).
+  static std::string Lowered(std::string_view text);
 };
 
 }  // namespace kst

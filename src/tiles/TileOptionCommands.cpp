@@ -1,0 +1,148 @@
+#include "tiles/TileOptionCommands.h"
+
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/ApplicationData.h"
+#include "platform/render/Light.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/NumberFormatter.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "tiles/TileManager.h"
+#include "ui/CommandTable.h"
+#include "ui/GUIControl.h"
+
+namespace kst {
+namespace {
+
+// The values of each slider's whole steps.
+constexpr float kHeightFactors[] = {1, 2, 4, 10, 20, 50};
+constexpr float kBumpStrengths[] = {1, 2, 4};
+constexpr float kGlossStrengths[] = {0.5f, 1, 2};
+constexpr float kGlossPoints[] = {0.1f, 0.228f, 0.75f};
+// The light's elevation over flat tiles, and over curved ones seen from above the equator's
+// plane (below it the light comes from beneath).
+constexpr float kLightElevation = 45;
+
+// The slider's whole step when it names one of `steps`.
+std::optional<size_t> StepOf(const Ref<Slider>& slider, std::span<const float> steps) {
+  if (!slider) return std::nullopt;
+  const float value = slider->value();
+  if (value < 0 || value != std::floor(value) || value >= static_cast<float>(steps.size()))
+    return std::nullopt;
+  return static_cast<size_t>(value);
+}
+
+void SetLabel(const Ref<Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+std::string Times(float value) {
+  return NumberFormatter::Shortest(value) + "x";
+}
+
+// Any tile manager of the loaded scenes (the material options need no region to be taken over).
+TileManager* AnyTileManager() {
+  return Engine::Get().FindObjectOfType<TileManager>();
+}
+
+void TileChangeHeight(GUIControl& gc) {
+  TileManager* manager = gc.applicationData() ? gc.applicationData()->tileManager.get() : nullptr;
+  const auto step = StepOf(gc.OptionsSliderTileHightMulti, kHeightFactors);
+  if (!manager || !step) return;
+  manager->HightScale = kHeightFactors[*step];
+  SetLabel(gc.OptionsSliderTileHightMultiText,
+           gc.applicationData()->Loka("OPTIONS_TILES_HEIGHTMULTI", Times(manager->HightScale)));
+  // The curved tiles follow the factor here once the curved view exists.
+}
+
+void TileChangeBump(GUIControl& gc) {
+  TileManager* manager = AnyTileManager();
+  const auto step = StepOf(gc.OptionsSliderTileBumpMulti, kBumpStrengths);
+  if (!manager || !step || !gc.applicationData()) return;
+  manager->_BumpStrength = kBumpStrengths[*step];
+  SetLabel(gc.OptionsSliderTileBumpMultiText,
+           gc.applicationData()->Loka("OPTIONS_TILES_BUMPMULTI", Times(manager->_BumpStrength)));
+  manager->MatValuesChanged = true;
+}
+
+void TileChangeGlossyStrength(GUIControl& gc) {
+  TileManager* manager = AnyTileManager();
+  const auto step = StepOf(gc.OptionsSliderTileGlossMulti, kGlossStrengths);
+  if (!manager || !step) return;
+  manager->_Glossiness = kGlossStrengths[*step];
+  SetLabel(gc.OptionsSliderTileGlossMultiText,
+           "Glossy Multiplicator:\n" + Times(manager->_Glossiness));
+  manager->MatValuesChanged = true;
+}
+
+void TileChangeGlossiness(GUIControl& gc) {
+  TileManager* manager = AnyTileManager();
+  const auto step = StepOf(gc.OptionsSliderTileGlossiness, kGlossPoints);
+  if (!manager || !step || !gc.applicationData()) return;
+  manager->_Shininess = kGlossPoints[*step];
+  const std::string point = "OPTIONS_TILES_GLOSSYPOINT" + std::to_string(*step);
+  SetLabel(
+      gc.OptionsSliderTileGlossinessText,
+      gc.applicationData()->Loka("OPTIONS_TILES_GLOSSYPOINT", gc.applicationData()->Loka(point)));
+  manager->MatValuesChanged = true;
+}
+
+// The region's own light: the active scene's first, else the first of all loaded scenes.
+Light* RegionLight() {
+  Engine& engine = Engine::Get();
+  for (const auto& root : engine.activeScene().roots())
+    if (Light* light = root->GetComponentInChildren<Light>()) return light;
+  return engine.FindObjectOfType<Light>();
+}
+
+void TileChangeLight(GUIControl& gc) {
+  Light* light = RegionLight();
+  TileManager* manager = gc.applicationData() ? gc.applicationData()->tileManager.get() : nullptr;
+  if (!light || !manager || !gc.OptionsSliderTileLightDir) return;
+  const float yaw = gc.OptionsSliderTileLightDir->value();
+  float elevation = kLightElevation;
+  if (manager->ShowSphere3DModels && gc.applicationData()->ActiveCamera &&
+      gc.applicationData()->ActiveCamera->position().y < 0)
+    elevation = -kLightElevation;
+  light->node()->SetLocalEulerAngles(Vec3(elevation, yaw, 0));
+  SetLabel(
+      gc.OptionsSliderTileLightDirText,
+      gc.applicationData()->Loka("OPTIONS_TILES_LIGHTDIR", NumberFormatter::Shortest(yaw) + "°"));
+}
+
+// The one-finger controls belong to the globe and region views: in the main menu (where reading
+// the settings file sets the toggle) the switch neither shows them nor writes the file.
+void SteeringAlternativeTiles(GUIControl& gc) {
+  if (!gc.UI_InGameMenu || !gc.UI_InGameMenu->activeInHierarchy()) return;
+  const bool on = gc.OptionsToggleOneFingerControl && gc.OptionsToggleOneFingerControl->isOn();
+  if (gc.PanelOneFingerControl) gc.PanelOneFingerControl->SetActive(on);
+  if (gc.CanvasInGameMenu && gc.CanvasInGameMenu->activeInHierarchy() && gc.applicationData())
+    gc.applicationData()->WriteSettingsFile();
+}
+
+// "DisasterToggleTiles" and "TopographyToggleTiles" have no action of their own: the settings
+// file keeps the first toggle, the markers read the second every frame.
+constexpr CommandEntry kCommands[] = {
+    {"TileChangeHeight", &TileChangeHeight},
+    {"TileChangeBump", &TileChangeBump},
+    {"TileChangeGlossyStrength", &TileChangeGlossyStrength},
+    {"TileChangeGlossiness", &TileChangeGlossiness},
+    {"TileChangeLight", &TileChangeLight},
+    {"SteeringAlternativeTiles", &SteeringAlternativeTiles},
+    {"DisasterToggleTiles"},
+    {"TopographyToggleTiles"},
+};
+
+}  // namespace
+
+void AddTileOptionCommands(CommandTable& table) {
+  table.Add(CommandSection::TileOptions, kCommands);
+}
+
+}  // namespace kst

@@ -1,0 +1,283 @@
+#include "tools/region-content/RegionWriter.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/bundle/BundleWriter.h"
+#include "platform/bundle/ContentHash.h"
+#include "platform/text/Ascii.h"
+#include "tiles/TileName.h"
+#include "tiles/TileSceneCatalogue.h"
+#include "tools/region-content/JpegBytes.h"
+#include "tools/region-content/TerrainTile.h"
+
+namespace kst {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr int kJpegQuality = 88;
+constexpr int kCompression = 9;
+// The share of the view's height a tile's detailed model must cover for each level (the last
+// level is never culled: the coarse tile is hidden while the model is there).
+constexpr float kLodHeights[] = {0.3f, 0.15f, 0.06f, 0.0f};
+// The terrain material's starting values; the tile manager pushes the chosen options over them.
+constexpr float kNormalStrength = 4, kShininess = 0.228f, kGlossiness = 2;
+constexpr float kStartDistance = 40;  // above the 25 units where tiles start to load
+// Just below the coarse tiles' sea level, so that their coasts are drawn over it.
+constexpr float kSeaLevel = -0.002f;
+constexpr float kShallowSeaMetres = -50;
+
+json Component(std::string_view type, json fields) {
+  return json{{"type", std::string(type)}, {"fields", std::move(fields)}};
+}
+
+json TerrainMaterial(const std::string& name, const std::string& mainTex,
+                     const std::string& bumpMap) {
+  json textures{{"_MainTex", mainTex}};
+  if (!bumpMap.empty()) textures["_BumpMap"] = bumpMap;
+  return json{{"kind", "Material"},
+              {"name", name},
+              {"shader", "Terrain"},
+              {"textures", textures},
+              {"floats",
+               {{"_NormalStrength", kNormalStrength},
+                {"_Shininess", kShininess},
+                {"_Glossiness", kGlossiness}}}};
+}
+
+json Texture(const std::string& name, const std::string& file) {
+  return json{{"kind", "Texture"}, {"name", name}, {"file", file}, {"wrapMode", "Clamp"}};
+}
+
+// The tile's corner in the names' terms: past the date line the flat world keeps counting east,
+// the name goes on from 180° W.
+int NamedLongitude(int lon) {
+  return lon >= 180 ? lon - 360 : lon;
+}
+
+// The detailed model of one tile: a level-of-detail group over four meshes.
+std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string& asset,
+                                     const ColorRamp& ramp) {
+  BundleWriter bundle;
+  json assets = json::array();
+  json children = json::array();
+  json renderers = json::array();
+  const std::string material = asset + "_material";
+  for (size_t level = 0; level < std::size(RegionWriter::kLodSteps); ++level) {
+    const std::string mesh = fmt::format("{}_lod{}", asset, level);
+    bundle.AddMesh(mesh, tile.Mesh(RegionWriter::kLodSteps[level]));
+    assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
+    const std::string node = fmt::format("LOD{}", level);
+    json components = {Component("MeshFilter", {{"mesh", mesh}}),
+                       Component("MeshRenderer", {{"materials", {material}}})};
+    // The finest level answers the ray casts (marker heights, the position overlay).
+    if (level == 0) components.push_back(Component("MeshCollider", {{"sharedMesh", mesh}}));
+    children.push_back(json{{"name", node}, {"components", components}});
+    renderers.push_back(asset + "/" + node);
+  }
+  bundle.Add(asset + ".jpg", AssetKind::Image,
+             JpegBytes(tile.Texture(ramp, RegionWriter::kTilePixels), kJpegQuality));
+  bundle.Add(asset + "_n.jpg", AssetKind::Image,
+             JpegBytes(tile.NormalMap(RegionWriter::kTilePixels), kJpegQuality));
+  assets.push_back(Texture(asset + "_tex", asset + ".jpg"));
+  assets.push_back(Texture(asset + "_nrm", asset + "_n.jpg"));
+  assets.push_back(TerrainMaterial(material, asset + "_tex", asset + "_nrm"));
+  json lod = Component("LODGroup", {{"lodHeights", kLodHeights},
+                                    {"lodRendererCounts", {1, 1, 1, 1}},
+                                    {"lodRenderers", renderers}});
+  json root{{"assets", assets},
+            {"templates", {{{"name", asset}, {"components", {lod}}, {"children", children}}}}};
+  bundle.Add(asset, AssetKind::Template, root.dump());
+  return bundle.Write(kCompression);
+}
+
+// The region's picture over its whole box: every tile's colours side by side (sea included).
+Raster Overview(const std::vector<TerrainTile>& tiles, const RegionBox& box, const ColorRamp& ramp,
+                const Raster& elevation) {
+  const int ppd = RegionWriter::kOverviewPixelsPerDegree;
+  Raster out((box.east - box.west) * ppd, (box.north - box.south) * ppd, 3);
+  auto paste = [&](const TerrainTile& t) {
+    Raster pic = t.Texture(ramp, ppd);
+    const int x0 = (t.lon() - box.west) * ppd, y0 = (box.north - 1 - t.lat()) * ppd;
+    for (int y = 0; y < ppd; ++y)
+      for (int x = 0; x < ppd; ++x)
+        for (int c = 0; c < 3; ++c) out.at(x0 + x, y0 + y, c) = pic.at(x, y, c);
+  };
+  size_t next = 0;
+  for (int lat = box.south; lat < box.north; ++lat)
+    for (int lon = box.west; lon < box.east; ++lon) {
+      if (next < tiles.size() && tiles[next].lat() == lat && tiles[next].lon() == lon)
+        paste(tiles[next++]);
+      else
+        paste(TerrainTile(elevation, lat, lon));
+    }
+  return out;
+}
+
+// The sea around and between the land tiles (which are all the region has): one quad over the
+// whole box just below sea level, in the ramp's colour of the shallow sea.
+MeshData SeaQuad(const RegionBox& box) {
+  const float west = 5 - 10.0f * box.west, east = 5 - 10.0f * box.east;
+  const float south = 5 - 10.0f * box.south, north = 5 - 10.0f * box.north;
+  MeshData quad;
+  quad.vertices = {{west, kSeaLevel, south},
+                   {east, kSeaLevel, south},
+                   {east, kSeaLevel, north},
+                   {west, kSeaLevel, north}};
+  quad.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  quad.normals.assign(4, Vec3(0, 1, 0));
+  quad.tangents.assign(4, Vec4(-1, 0, 0, 1));
+  quad.triangles = {0, 2, 1, 0, 3, 2};
+  return quad;
+}
+
+json CameraNodes(const Vec3& target) {
+  // The orbit camera looks north, down at 40°, from the south side of its target point (the
+  // flat world's z grows southward).
+  constexpr float kPitch = 40;
+  const float rad = kPitch * 3.14159265f / 180;
+  const Vec3 at = target + Vec3(0, std::sin(rad), std::cos(rad)) * kStartDistance;
+  json camera{
+      {"name", "Camera"},
+      {"position", {at.x, at.y, at.z}},
+      {"rotation", {kPitch, 180, 0}},
+      {"components",
+       {Component("Camera", {{"fieldOfView", 50}, {"nearClipPlane", 0.05}, {"farClipPlane", 2000}}),
+        Component("RotatingCamera", {{"CameraTargetPointTransform", "_CamTargetPoint"},
+                                     {"m_CameraControl", true},
+                                     {"m_CameraDistanceFromRotation", kStartDistance},
+                                     {"RotationPoint", {target.x, target.y, target.z}},
+                                     {"RestrictionDistanceMin", 1},
+                                     {"RestrictionDistanceMax", 200}})}}};
+  return json::array({json{{"name", "_Scene"}, {"children", {camera}}},
+                      json{{"name", "_CamTargetPoint"}, {"position", {target.x, 0, target.z}}}});
+}
+
+}  // namespace
+
+bool RegionWriter::WriteBundle(const std::string& name, const std::vector<std::uint8_t>& file,
+                               AssetBundleManifest::Entry& entry, std::string& error) const {
+  std::ofstream out(bundleDir_ / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  if (!out) {
+    error = fmt::format("cannot write {}", (bundleDir_ / name).string());
+    return false;
+  }
+  entry = {name, "", ContentHash::Of(file), {}};
+  return true;
+}
+
+bool RegionWriter::WriteTile(int lat, int lon, AssetBundleManifest::Entry& entry,
+                             std::string& error) const {
+  TerrainTile tile(elevation_, lat, lon);
+  const std::string asset = Ascii::Lowered(TileName::OfCorner(lat, NamedLongitude(lon)));
+  return WriteBundle("tile_" + asset, TileBundle(tile, asset, ramp_), entry, error);
+}
+
+bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summary,
+                         std::string& error) const {
+  summary = Summary{};
+  summary.region = box.name;
+  std::vector<TerrainTile> tiles;
+  for (int lat = box.south; lat < box.north; ++lat)
+    for (int lon = box.west; lon < box.east; ++lon) {
+      TerrainTile tile(elevation_, lat, lon);
+      if (tile.HasLand()) tiles.push_back(std::move(tile));
+    }
+
+  BundleWriter region;
+  const std::string overview = box.name + "_Overview";
+  const std::string material = box.name + "_Terrain";
+  json assets =
+      json::array({Texture(overview, overview + ".jpg"), TerrainMaterial(material, overview, "")});
+  json tileNodes = json::array();
+  summary.minMetres = 1e9f;
+  summary.maxMetres = -1e9f;
+  const float width = static_cast<float>(box.east - box.west);
+  const float height = static_cast<float>(box.north - box.south);
+  for (const TerrainTile& tile : tiles) {
+    const std::string name = TileName::OfCorner(tile.lat(), NamedLongitude(tile.lon()));
+    summary.corners.emplace_back(tile.lat(), tile.lon());
+
+    // The coarse tile reads its colours from the region's picture.
+    MeshData coarse = tile.Mesh(kCoarseStep);
+    for (Vec2& uv : coarse.uv)
+      uv = {(tile.lon() - box.west + uv.x) / width, (tile.lat() - box.south + uv.y) / height};
+    const std::string mesh = name + "_coarse";
+    region.AddMesh(mesh, coarse);
+    assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
+    const Vec3 at = TileName::WorldCentre(tile.lat(), tile.lon());
+    tileNodes.push_back(json{
+        {"name", name},
+        {"position", {at.x, 0, at.z}},
+        {"components",
+         {Component("Tile", json::object()), Component("MeshFilter", {{"mesh", mesh}}),
+          Component("MeshRenderer", {{"materials", {material}}}),
+          json{
+              {"type", "MeshCollider"}, {"enabled", false}, {"fields", {{"sharedMesh", mesh}}}}}}});
+    summary.minMetres = std::min(summary.minMetres, tile.MinMetres());
+    summary.maxMetres = std::max(summary.maxMetres, tile.MaxMetres());
+  }
+  summary.tiles = static_cast<int>(tiles.size());
+  if (tiles.empty()) summary.minMetres = summary.maxMetres = 0;
+
+  Raster picture = Overview(tiles, box, ramp_, elevation_);
+  region.Add(overview + ".jpg", AssetKind::Image, JpegBytes(picture, kJpegQuality));
+  // The panel's picture: the overview at most 256 pixels across.
+  const float shrink = std::min(1.0f, 256.0f / std::max(picture.width(), picture.height()));
+  Raster small = picture.Resized(std::max(1, static_cast<int>(picture.width() * shrink)),
+                                 std::max(1, static_cast<int>(picture.height() * shrink)));
+  std::vector<std::uint8_t> smallBytes = JpegBytes(small, kJpegQuality);
+  {
+    std::ofstream out(pictureDir_ / fmt::format("{}.jpg", pictureIndex), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(smallBytes.data()),
+              static_cast<std::streamsize>(smallBytes.size()));
+    if (!out) {
+      error = fmt::format("cannot write the picture of {}", box.name);
+      return false;
+    }
+  }
+
+  // The middle of the box, where the camera starts.
+  const Vec3 centre((5 - 10 * (box.west + width / 2)), 0, (5 - 10 * (box.south + height / 2)));
+  json nodes = CameraNodes(centre);
+  nodes.push_back(json{{"name", "Directional light"},
+                       {"rotation", {45, -30, 0}},
+                       {"components", {Component("Light", {{"type", 0}, {"intensity", 1}})}}});
+  nodes.push_back(json{{"name", box.name},
+                       {"components",
+                        {Component("TileManager", {{"ASTER_Data", false},
+                                                   {"StaticMarkers", "StaticMarkers"},
+                                                   {"HeightMinMetres", summary.minMetres},
+                                                   {"HeightMaxMetres", summary.maxMetres}})}},
+                       {"children", tileNodes}});
+  nodes.push_back(json{{"name", "StaticMarkers"}});
+  region.AddMesh("Sea", SeaQuad(box));
+  const auto sea = ramp_.Color(kShallowSeaMetres);
+  assets.push_back(json{{"kind", "Mesh"}, {"name", "Sea"}, {"file", "Sea"}});
+  assets.push_back(json{{"kind", "Texture"},
+                        {"name", "SeaColour"},
+                        {"color", {sea[0], sea[1], sea[2], 1}},
+                        {"size", {4, 4}}});
+  assets.push_back(TerrainMaterial("SeaMaterial", "SeaColour", ""));
+  nodes.push_back(json{{"name", "Sea"},
+                       {"components",
+                        {Component("MeshFilter", {{"mesh", "Sea"}}),
+                         Component("MeshRenderer", {{"materials", {"SeaMaterial"}}})}}});
+  const std::string scene = std::string(TileSceneCatalogue::kScenePrefix) + box.name;
+  region.Add(scene, AssetKind::Scene, json{{"assets", assets}, {"nodes", nodes}}.dump());
+  AssetBundleManifest::Entry entry;
+  if (!WriteBundle(TileSceneCatalogue::BundleNameOf(box.name), region.Write(kCompression), entry,
+                   error))
+    return false;
+  summary.bundles.push_back(std::move(entry));
+  return true;
+}
+
+}  // namespace kst
