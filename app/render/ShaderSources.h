@@ -40,40 +40,42 @@ void main() {
 )";
 
 // The pieces every lit fragment shader shares.
-#define KST_LIT_HEADER                                                                 \
-  "#version 330 core\n"                                                                \
-  "in vec3 v_worldPos;\n"                                                              \
-  "in vec3 v_normal;\n"                                                                \
-  "in vec4 v_tangent;\n"                                                               \
-  "in vec2 v_uv;\n"                                                                    \
-  "in vec4 v_color;\n"                                                                 \
-  "in float v_sun;\n"                                                                  \
-  "uniform vec3 u_lightDir;\n"                                                         \
-  "uniform vec3 u_lightColor;\n"                                                       \
-  "uniform vec3 u_ambient;\n"                                                          \
-  "uniform vec3 u_cameraPos;\n"                                                        \
-  "out vec4 fragColor;\n"                                                              \
-  "vec3 TangentToWorld(vec3 t) {\n"                                                    \
-  "  vec3 n = normalize(v_normal);\n"                                                  \
-  "  vec3 tx = v_tangent.xyz - n * dot(n, v_tangent.xyz);\n"                           \
-  "  if (dot(tx, tx) < 1e-12) return n;\n"                                             \
-  "  tx = normalize(tx);\n"                                                            \
-  "  vec3 bx = cross(n, tx) * (v_tangent.w < 0.0 ? -1.0 : 1.0);\n"                     \
-  "  return normalize(mat3(tx, bx, n) * t);\n"                                         \
-  "}\n"                                                                                \
-  "vec3 Unpack(vec4 t) { return t.xyz * 2.0 - 1.0; }\n"                                \
-  "float NightShare() {\n"                                                             \
-  "  if (dot(u_lightColor, u_lightColor) == 0.0) return 1.0;\n"                        \
-  "  return 1.0 - smoothstep(-0.15, 0.05, v_sun);\n"                                   \
-  "}\n"                                                                                \
-  "vec3 CloudLight(vec3 tint) {\n"                                                     \
-  "  return tint * (u_lightColor * max(v_sun, 0.0) + u_ambient);\n"                    \
-  "}\n"                                                                                \
-  "float BlinnPhong(vec3 n, float power) {\n"                                          \
-  "  vec3 v = normalize(u_cameraPos - v_worldPos);\n"                                  \
-  "  vec3 h = normalize(v + u_lightDir);\n"                                            \
-  "  float norm = (power + 8.0) / 25.1327;\n"                                          \
-  "  return pow(max(dot(n, h), 0.0), power) * norm * step(0.0, dot(n, u_lightDir));\n" \
+#define KST_LIT_HEADER                                                        \
+  "#version 330 core\n"                                                       \
+  "in vec3 v_worldPos;\n"                                                     \
+  "in vec3 v_normal;\n"                                                       \
+  "in vec4 v_tangent;\n"                                                      \
+  "in vec2 v_uv;\n"                                                           \
+  "in vec4 v_color;\n"                                                        \
+  "in float v_sun;\n"                                                         \
+  "uniform vec3 u_lightDir;\n"                                                \
+  "uniform vec3 u_lightColor;\n"                                              \
+  "uniform vec3 u_ambient;\n"                                                 \
+  "uniform vec3 u_cameraPos;\n"                                               \
+  "out vec4 fragColor;\n"                                                     \
+  "vec3 TangentToWorld(vec3 t) {\n"                                           \
+  "  vec3 n = normalize(v_normal);\n"                                         \
+  "  vec3 tx = v_tangent.xyz - n * dot(n, v_tangent.xyz);\n"                  \
+  "  if (dot(tx, tx) < 1e-12) return n;\n"                                    \
+  "  tx = normalize(tx);\n"                                                   \
+  "  vec3 bx = cross(n, tx) * (v_tangent.w < 0.0 ? -1.0 : 1.0);\n"            \
+  "  return normalize(mat3(tx, bx, n) * t);\n"                                \
+  "}\n"                                                                       \
+  "vec3 Unpack(vec4 t) { return t.xyz * 2.0 - 1.0; }\n"                       \
+  "float NightShare() {\n"                                                    \
+  "  if (dot(u_lightColor, u_lightColor) == 0.0) return 1.0;\n"               \
+  "  return 1.0 - smoothstep(-0.15, 0.05, v_sun);\n"                          \
+  "}\n"                                                                       \
+  "vec3 CloudLight(vec3 tint) {\n"                                            \
+  "  float ambient = 1.0 - 0.7 * NightShare();\n"                             \
+  "  return tint * (u_lightColor * max(v_sun, 0.0) + u_ambient * ambient);\n" \
+  "}\n"                                                                       \
+  "float BlinnPhong(vec3 n, float power) {\n"                                 \
+  "  vec3 v = normalize(u_cameraPos - v_worldPos);\n"                         \
+  "  vec3 h = normalize(v + u_lightDir);\n"                                   \
+  "  float norm = (power + 8.0) / 25.1327;\n"                                 \
+  "  float facing = smoothstep(0.0, 0.2, dot(n, u_lightDir));\n"              \
+  "  return pow(max(dot(n, h), 0.0), power) * norm * facing;\n"               \
   "}\n"
 
 inline constexpr std::string_view kStandardFragment = KST_LIT_HEADER R"(

@@ -17,6 +17,14 @@ constexpr double kLandDataSouthLimit = -85.0;
 // dark blue with a soft glint around the sun's reflection. (The ASTER style's specular colour,
 // SpecNullTexture, is 66/255.)
 constexpr float kWaterSpecular = 0.25f;
+// The imagery leaves inland water (the great lakes of Africa and America, the Caspian Sea) black:
+// land pixels darker than this are lakes, coloured like the imagery's deep coastal water.
+constexpr float kLakeDarkest = 0.02f;
+constexpr float kLakeBrightest = 0.10f;
+constexpr float kLakeColour[3] = {0.04f, 0.09f, 0.19f};
+// The cloud source is a JPEG whose 8 × 8 blocks the cover's contrast stretch would bring out:
+// it is smoothed by this many source pixels first.
+constexpr int kCloudSmoothing = 2;
 
 float Smoothstep(float a, float b, float x) {
   float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -43,6 +51,25 @@ void ForEachPixel(int width, int height, const PixelFn& fn) {
   });
 }
 
+// Two passes of a box of 2 × radius + 1 pixels in each direction (near a Gaussian); x wraps.
+Raster Smoothed(const Raster& source, int radius) {
+  Raster out = source;
+  const int w = source.width(), h = source.height(), n = 2 * radius + 1;
+  for (int pass = 0; pass < 4; ++pass) {
+    const Raster in = out;
+    const bool across = pass % 2 == 0;
+    ForEachPixel(w, h, [&](int x, int y) {
+      for (int c = 0; c < in.channels(); ++c) {
+        float sum = 0;
+        for (int k = -radius; k <= radius; ++k)
+          sum += across ? in.at((x + k + w) % w, y, c) : in.at(x, std::clamp(y + k, 0, h - 1), c);
+        out.at(x, y, c) = sum / static_cast<float>(n);
+      }
+    });
+  }
+  return out;
+}
+
 }  // namespace
 
 GlobeTextures::GlobeTextures(const SourceData& data, const ContentLevel& level)
@@ -55,16 +82,29 @@ GlobeTextures::GlobeTextures(const SourceData& data, const ContentLevel& level)
     water_.at(x, y) = lat < kLandDataSouthLimit ? 0.0f : 1.0f - land.at(x, y);
   });
   metres_ = data.elevation.Resized(width_, height_);
+  const Raster imagery = ColourResized(data.blueMarble, width_, height_);
+  lakes_ = Raster(width_, height_, 1);
+  ForEachPixel(width_, height_, [&](int x, int y) {
+    const float brightest =
+        std::max({imagery.at(x, y, 0), imagery.at(x, y, 1), imagery.at(x, y, 2)});
+    lakes_.at(x, y) =
+        (1.0f - water_.at(x, y)) * (1.0f - Smoothstep(kLakeDarkest, kLakeBrightest, brightest));
+  });
 }
 
 Raster GlobeTextures::Surface() const {
   Raster surface = ColourResized(data_.blueMarble, width_, height_);
+  ForEachPixel(width_, height_, [&](int x, int y) {
+    const float lake = lakes_.at(x, y);
+    for (int c = 0; c < 3; ++c)
+      surface.at(x, y, c) += (kLakeColour[c] - surface.at(x, y, c)) * lake;
+  });
   if (level_.reliefStrength > 0) {
     // The imagery is coarser than this level: the elevation model's relief adds the detail.
     Raster shade =
         Relief::Hillshade(metres_, level_.normalExaggeration * 2.0f, level_.reliefStrength);
     ForEachPixel(width_, height_, [&](int x, int y) {
-      float s = 1.0f + (shade.at(x, y) - 1.0f) * (1.0f - water_.at(x, y));
+      float s = 1.0f + (shade.at(x, y) - 1.0f) * (1.0f - water_.at(x, y) - lakes_.at(x, y));
       for (int c = 0; c < 3; ++c) surface.at(x, y, c) *= s;
     });
   }
@@ -77,7 +117,7 @@ Raster GlobeTextures::Specular() const {
   ForEachPixel(width_, height_, [&](int x, int y) {
     // Sea ice is water in the mask but white in the imagery: keep it matte.
     float ice = Smoothstep(0.45f, 0.75f, Luminance(surface, x, y));
-    gloss.at(x, y) = kWaterSpecular * water_.at(x, y) * (1.0f - ice);
+    gloss.at(x, y) = kWaterSpecular * (water_.at(x, y) * (1.0f - ice) + lakes_.at(x, y));
   });
   return gloss;
 }
@@ -108,7 +148,7 @@ Raster GlobeTextures::Lights() const {
 
 Raster GlobeTextures::Clouds() const {
   int w = 2 * level_.cloudsHalf, h = level_.cloudsHalf;
-  Raster grey = data_.clouds.Resized(w, h);
+  Raster grey = Smoothed(data_.clouds, kCloudSmoothing).Resized(w, h);
   Raster out(w, h, 2);
   ForEachPixel(w, h, [&](int x, int y) {
     // The source has a grey haze everywhere; only what is brighter is cloud.

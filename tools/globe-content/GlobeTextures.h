@@ -32,6 +32,7 @@ class GlobeTextures {
   const ContentLevel& level_;
   int width_, height_;
   Raster water_;
+  Raster lakes_;  // 1 on inland water, which the imagery leaves black
   Raster metres_;
 };
 

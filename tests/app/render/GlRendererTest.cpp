@@ -53,6 +53,30 @@ TEST_F(RenderingTest, LitSphereInTheMiddleOfADarkSky) {
     EXPECT_LT(Mean(pixels, x, y, 10, 10).z, 0.02f) << x << "," << y;
 }
 
+// A glossy sea seen across the line between day and night: its highlight fades out with the
+// light instead of ending in an edge where the sun sets.
+TEST_F(RenderingTest, AHighlightFadesOutAtTheTerminator) {
+  MakeCamera({0, 0, -10});
+  MakeSun({0, -90, 0});  // shining along -x: the terminator runs down the middle of the view
+  auto sea = std::make_shared<Material>("GlobeSurface");
+  sea->SetMainTexture(Solid(8, 4, {0.05f, 0.1f, 0.3f, 1}));
+  sea->SetColor("_SpecColor", {1, 1, 1, 1});
+  sea->SetFloat("_Glossiness", 0.1f);
+  MakeMeshNode("globe", Sphere(3, 48, 96), sea);
+  const auto pixels = Draw();
+  const auto brightness = [&](int x) {
+    const Vec4 p = PixelAt(pixels, x, kHeight / 2);
+    return (p.x + p.y + p.z) / 3;
+  };
+  float largestStep = 0, brightest = 0;
+  for (int x = kWidth / 2 - 40; x < kWidth / 2 + 40; ++x) {
+    largestStep = std::max(largestStep, std::abs(brightness(x + 1) - brightness(x)));
+    brightest = std::max(brightest, brightness(x));
+  }
+  EXPECT_GT(brightest, 0.2f);
+  EXPECT_LT(largestStep, 0.04f);
+}
+
 TEST_F(RenderingTest, SunOverTheFarSideDarkensTheGlobeAndLightsItsCities) {
   MakeCamera({0, 0, -10});
   Node* sun = MakeSun({0, 0, 0});

@@ -1,8 +1,11 @@
 // Rendering tests on the real globe content (built by scripts/content.sh): the built-in 2K globe
 // with its night-light and cloud layers in front of the star sky.
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "RenderingFixture.h"
+#include "globe/GlobeGeometry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -41,11 +44,28 @@ class GlobeContentRenderingTest : public test::RenderingFixture {
     RenderSettings::SetSkybox(sky_);
     sun_ = MakeSun({0, 0, 0});
   }
+  // The camera `distance` from the centre over a geographic position, the sun overhead at another.
+  void Look(float lat, float lon, float distance, float sunLat, float sunLon) {
+    Node* cam = engine_->Find("Camera");
+    ASSERT_TRUE(cam);
+    cam->SetPosition(GlobeGeometry::Direction(lat, lon) * distance);
+    cam->LookAt(Vec3(0));
+    sun_->SetPosition(Vec3(0));
+    sun_->LookAt(-GlobeGeometry::Direction(sunLat, sunLon));
+  }
+  // A layer of the globe on or off (found while active: a search passes inactive nodes by).
+  void Show(const char* layer, bool on) {
+    Node*& node = layers_[layer];
+    if (!node) node = engine_->Find(std::string("GlobeBase/globe/") + layer);
+    ASSERT_TRUE(node);
+    node->SetActive(on);
+  }
   // Mean brightness of the middle of the globe and of the sky in the corners.
   static float Brightness(const Vec4& c) { return (c.x + c.y + c.z) / 3; }
 
   std::shared_ptr<Material> sky_;
   Node* sun_ = nullptr;
+  std::map<std::string, Node*> layers_;
 };
 
 TEST_F(GlobeContentRenderingTest, ALitGlobeInTheMiddleOfADarkSky) {
@@ -72,6 +92,30 @@ TEST_F(GlobeContentRenderingTest, WithTheSunOverTheFarSideTheFaceIsDarkAndItsCit
   EXPECT_LT(DifferingPixels(day, dayWithoutLights, 8), kWidth * kHeight / 200);
   EXPECT_GT(DifferingPixels(night, nightWithoutLights, 8), kWidth * kHeight / 50);
   EXPECT_GT(Brightness(Disc(night)), Brightness(Disc(nightWithoutLights)));
+}
+
+TEST_F(GlobeContentRenderingTest, CloudsOnTheNightSideStayDark) {
+  Look(0, 20, 120, 0, -160);
+  Show("Lights", false);
+  Show("Clouds", false);
+  const float bare = Brightness(Disc(Draw()));
+  Show("Clouds", true);
+  const float clouded = Brightness(Disc(Draw()));
+  // By day the same clouds brighten the face a great deal.
+  Look(0, 20, 120, 0, 20);
+  Show("Clouds", false);
+  const float dayBare = Brightness(Disc(Draw()));
+  Show("Clouds", true);
+  EXPECT_GT(Brightness(Disc(Draw())), dayBare + 0.05f);
+  EXPECT_LT(clouded, bare + 0.02f);
+}
+
+TEST_F(GlobeContentRenderingTest, LakeVictoriaIsWaterNotAHole) {
+  Look(-1, 33, 44, -1, 33);
+  Show("Clouds", false);
+  const Vec4 lake = Disc(Draw());
+  EXPECT_GT(Brightness(lake), 0.08f);
+  EXPECT_GT(lake.z, lake.x * 1.3f);
 }
 
 // The globe drawn in one pass (surface, night lights and clouds sampled by one fragment shader)
@@ -109,8 +153,9 @@ TEST_P(GlobeSinglePassTest, MatchesTheLayeredGlobeInFewerDrawCalls) {
   const long singleCalls = renderer_->stats().drawCalls;
 
   EXPECT_LT(singleCalls, layeredCalls);
-  // The globe covers much of the frame, so a wrong layer would differ in many pixels.
-  EXPECT_GT(DifferingPixels(layered, std::vector<uint8_t>(layered.size(), 0), 24),
+  // The globe covers much of the frame (dim by night, yet not black), so a wrong layer would
+  // differ in many pixels.
+  EXPECT_GT(DifferingPixels(layered, std::vector<uint8_t>(layered.size(), 0), 8),
             kWidth * kHeight / 4);
   EXPECT_LT(DifferingPixels(layered, single, 24), kWidth * kHeight / 100);
   EXPECT_LT(DifferingPixels(layered, single, 8), kWidth * kHeight / 20);
