@@ -20,11 +20,14 @@ trap 'rm -rf "$work"' EXIT
 
 # shoot NAME NODE ARGS...: runs the program with ARGS, checks in its state dump that the node
 # path NODE exists and that nothing went to the error log, and keeps the picture as NAME.png.
+# The picture is $size large; with $settings set, the run starts with that settings file.
+settings=""
 shoot() {
   local name="$1" node="$2"
   shift 2
   local data="$work/$name"
   mkdir -p "$data"
+  if [ -n "$settings" ]; then printf '%s\n' "$settings" >"$data/settings.text"; fi
   "$exe" --headless --size "$size" --data-dir "$data" --dump "$data/dump.json" \
     --screenshot "$data/$name.png" "$@" >"$data/out.txt" 2>&1 || {
     cat "$data/out.txt" >&2
@@ -61,4 +64,41 @@ for style in "${styles[@]}"; do
   read -r name command <<<"$style"
   # Commands wait for frame 10: start-up has read the bundle manifest by then.
   shoot "$name" "globe" --command EnterGlobe2K@10 --command "$command@11" --frames 150
+done
+
+# Each screen of the interface at a small landscape window and at the window's own size: the main
+# menu, the language panel in German (the settings file selects German), the storage panel, the
+# globe view, its options and its map-style panel.
+german="ToggleAir=1
+ToggleLights=1
+ToggleDisasters=1
+DropdownCityDisplay=3
+SliderSunRotationSpeed=1
+SliderDate=172
+SliderTimeZone=11
+ToggleCitiesTiles=1
+ToggleDisasterTiles=1
+SliderTileHightMulti=2
+SliderTileBumpMulti=1
+SliderTileGlossMulti=1
+SliderTileGlossPoint=1
+SliderTileLightDir=0
+ToggleTiles=1
+SelectedLanguage=0
+AlternativeSteering=1
+CacheAutoClear=0"
+for size in 800x600 1280x720; do
+  shoot "main-menu-$size" "Root/CanvasMainMenu/PanelMainMenu" --frames 30
+  settings="$german"
+  shoot "language-de-$size" "Root/CanvasMainMenu/PanelLanguageSelection" \
+    --command SelectLanguage@10 --frames 30
+  settings=""
+  shoot "storage-$size" "Root/CanvasMainMenu/PanelCacheSettings" \
+    --command ShowCacheSettings@10 --frames 30
+  shoot "globe-view-$size" "Root/CanvasInGameMenu/UI_InGameMenu" --command EnterGlobe2K@10 \
+    --frames 60
+  shoot "options-$size" "Root/CanvasInGameMenu/MenuOptions" --command EnterGlobe2K@10 \
+    --command ToggleOptionsMenu@12 --frames 60
+  shoot "map-styles-$size" "Root/CanvasInGameMenu/UI_InGameMenu/UI_PanelGlobeMapSelection" \
+    --command EnterGlobe2K@10 --command ToggleGlobeMapSelection@12 --frames 60
 done

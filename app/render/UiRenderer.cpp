@@ -18,9 +18,12 @@
 namespace kst {
 namespace {
 
-constexpr Vec4 kListBackground{0.96f, 0.96f, 0.96f, 1};
-constexpr Vec4 kListChosen{0.78f, 0.86f, 0.97f, 1};
-constexpr Vec4 kListText{0.13f, 0.13f, 0.13f, 1};
+// The open list of a drop-down in the colours of the panels, its text always light on the dark
+// rows (the caption's colour is chosen for the caption's own background, which the list does not
+// share).
+constexpr Vec4 kListBackground{0.11f, 0.14f, 0.2f, 1};
+constexpr Vec4 kListChosen{0.18f, 0.36f, 0.62f, 1};
+constexpr Vec4 kListText{0.95f, 0.95f, 0.95f, 1};
 constexpr float kCaretWidth = 2;
 
 // Angle (degrees clockwise from up) where a radial fill starts, by fillOrigin: bottom, right,
@@ -207,7 +210,7 @@ void UiRenderer::AddDropdownList(const FrameSnapshot::DropdownItem& d,
     s.verticalOverflow = Text::VerticalWrap::Overflow;
     const float pad = DropdownListLayout::kPadding;
     s.rect = {rows[i].x + pad, rows[i].y, std::max(rows[i].width - 2 * pad, 0.0f), rows[i].height};
-    text_.AppendPlain(s, d.world, caption ? caption->color : kListText, ppu, pixelSpace_, batch_);
+    text_.AppendPlain(s, d.world, kListText, ppu, pixelSpace_, batch_);
   }
 }
 

@@ -63,14 +63,16 @@ constexpr std::array<ArrowTurn, 4> kArrowTurns = {{
     {Key::DownArrow, 0, +1},
 }};
 
-// Zoom keys; the zoom-out keys are looked at second, so they win when both are held.
+// Zoom keys; the zoom-out keys are looked at second, so they win when both are held. The main
+// keyboard's "+" is Shift and "=" on most layouts, so "=" zooms in as well.
 struct ZoomKey {
   Key key;
   float direction;
 };
-constexpr std::array<ZoomKey, 6> kZoomKeys = {{
+constexpr std::array<ZoomKey, 7> kZoomKeys = {{
     {Key::KeypadPlus, +1},
     {Key::Plus, +1},
+    {Key::Equals, +1},
     {Key::PageUp, +1},
     {Key::KeypadMinus, -1},
     {Key::Minus, -1},

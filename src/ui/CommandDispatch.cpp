@@ -37,11 +37,12 @@ GUIControl::~GUIControl() {
   OnDisable();
 }
 
-// The active controller is also the one that answers whether Escape ends the program: only in
-// the main menu, that is while no globe or tile scene is shown.
+// The active controller is also the one that answers whether Escape ends the program: Escape
+// steps back, and ends the program only from the main menu with nothing open, on the second
+// press (Back).
 void GUIControl::OnEnable() {
   CommandSink::SetCurrent(this);
-  QuitRequest::SetEscapeAnswer([this] { return !ADO || ADO->m_SceneName.empty(); });
+  QuitRequest::SetEscapeAnswer([this] { return Back(); });
 }
 
 void GUIControl::OnDisable() {

@@ -34,6 +34,10 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "UISymbolLine", UISymbolLine);
   Visit(v, "PanelLanguageSelection", PanelLanguageSelection);
   Visit(v, "PanelCacheSettings", PanelCacheSettings);
+  Visit(v, "PanelAppHintVandrel", PanelAppHintVandrel);
+  Visit(v, "PanelAppHintOstrik", PanelAppHintOstrik);
+  Visit(v, "QuitHint", QuitHint);
+  Visit(v, "m_QuitHintTimer", m_QuitHintTimer);
   Visit(v, "ToggleCacheSetting", ToggleCacheSetting);
   Visit(v, "UI_ButtonCache", UI_ButtonCache);
   Visit(v, "UI_AppVersionTitle", UI_AppVersionTitle);

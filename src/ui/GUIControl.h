@@ -57,6 +57,10 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> UISymbolLine;
   Ref<Node> PanelLanguageSelection;
   Ref<Node> PanelCacheSettings;
+  Ref<Node> PanelAppHintVandrel;  // the sibling apps' hint panels (shown by their symbols)
+  Ref<Node> PanelAppHintOstrik;
+  Ref<Node> QuitHint;  // "press Escape again to quit", after the first Escape in the main menu
+  float m_QuitHintTimer = 0;
   Ref<Toggle> ToggleCacheSetting;
   Ref<Node> UI_ButtonCache;      // the cache button; its label shows the cache size
   Ref<Node> UI_AppVersionTitle;  // the title label; shows the version through its text component
@@ -164,6 +168,12 @@ class GUIControl final : public Component, public CommandSink {
   // Hides all three overlays and clears their flags and the two overlay timers (leaving a tile
   // scene, returning to the main menu).
   void ResetOverlays();
+  // Escape (a phone's back key): one step back — the topmost open panel closes, a download is
+  // cancelled, the tour ends, a view returns to the main menu; in the main menu the first press
+  // shows the quit hint. True when the program is to end (GUIControlBack.cpp).
+  bool Back();
+  // Takes the quit hint down three seconds after it showed (the per-frame routine).
+  void ShowQuitHint(float dt);
 
   // ----- One-finger control -----
   bool OneFingerZoomIn = false;  // the zoom buttons are held; the orbit camera zooms each frame

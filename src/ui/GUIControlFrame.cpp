@@ -85,6 +85,7 @@ void GUIControl::Update() {
   ShowPositionOverlay(dt);
   ShowRotationOverlay(dt);
   ShowSceneInfo(dt);
+  ShowQuitHint(dt);
 }
 
 void GUIControl::PlaceMainMenu() {

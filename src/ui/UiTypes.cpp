@@ -2,8 +2,12 @@
 
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "ui/BundleButton.h"
 #include "ui/GUIControl.h"
+#include "ui/MobileOnly.h"
 #include "ui/PlaceSuggestions.h"
+#include "ui/TabState.h"
+#include "ui/ViewKindSymbol.h"
 #include "ui/ZoomHoldButton.h"
 
 namespace kst {
@@ -11,6 +15,10 @@ namespace kst {
 void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<GUIControl>();
   components.Add<ZoomHoldButton>();
+  components.Add<BundleButton>();
+  components.Add<MobileOnly>();
+  components.Add<TabState>();
+  components.Add<ViewKindSymbol>();
   components.Add<PlaceSuggestions>();
   static_cast<void>(assets);
 }

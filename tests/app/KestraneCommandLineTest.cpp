@@ -460,14 +460,15 @@ TEST_F(KestraneExe, UnderXvfbTheWindowOpensRendersAndClosesOnRequest) {
     }
   EXPECT_LT(differing, compared / 50) << "of " << compared << " pixels of the menu side";
 
-  // Escape ends the program in the main menu, but not in the globe view (small windows: only
-  // the frame count matters).
+  // Escape ends the program from the main menu on the second press (the first shows the quit
+  // hint), and in the globe view it only goes back to the main menu (small windows: only the
+  // frame count matters).
   const std::string data = (dir / "window-data").string();
-  const RunResult esc = Run(
-      {"--input", "key:Escape@5", "--dump", "esc.json", "--data-dir", data, "--size", "320x180"},
-      kUnderXvfb);
+  const RunResult esc = Run({"--input", "key:Escape@5", "--input", "key:Escape@9", "--dump",
+                             "esc.json", "--data-dir", data, "--size", "320x180"},
+                            kUnderXvfb);
   ASSERT_EQ(esc.status, 0) << esc.out << esc.err;
-  EXPECT_EQ(Dump("esc.json")["frame"], 5);
+  EXPECT_EQ(Dump("esc.json")["frame"], 9);
   const RunResult globe =
       Run({"--frames", "12", "--command", "EnterGlobe2K@2", "--input", "key:Escape@6", "--dump",
            "globe.json", "--data-dir", data, "--size", "320x180"},

@@ -76,6 +76,7 @@ constexpr ShiftCase kShiftCases[] = {
     {"RightArrow", Key::RightArrow, Effect::Turn, 0.25f},
     {"KeypadPlus", Key::KeypadPlus, Effect::Zoom, 0.25f},
     {"Plus", Key::Plus, Effect::Zoom, 0.25f},
+    {"EqualsOfTheMainKeyboard", Key::Equals, Effect::Zoom, 0.25f},
     {"PageUp", Key::PageUp, Effect::Zoom, 0.25f},
     {"KeypadMinus", Key::KeypadMinus, Effect::Zoom, 0.25f},
     {"Minus", Key::Minus, Effect::Zoom, 0.25f},

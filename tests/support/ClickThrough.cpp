@@ -7,6 +7,7 @@
 #include "core/ApplicationData.h"
 #include "localization/LokaID.h"
 #include "platform/env/Environment.h"
+#include "platform/env/QuitRequest.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
@@ -162,6 +163,13 @@ void ClickThrough::Paste(std::string clipboard, int settleFrames) {
   scene_.Queue(KeyChanged{Key::V, false});
   scene_.Queue(KeyChanged{Key::LeftControl, false});
   scene_.Step(1 + settleFrames);
+}
+
+bool ClickThrough::PressEscape(int settleFrames) {
+  PressKey(Key::Escape, 0);
+  const bool ends = scene_.router().TakeEscape() && QuitRequest::EscapeQuits();
+  scene_.Step(settleFrames);
+  return ends;
 }
 
 ::testing::AssertionResult ClickThrough::Shown(std::string_view path) const {

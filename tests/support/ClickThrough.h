@@ -78,6 +78,9 @@ class ClickThrough {
   void TapAt(const Vec2& point, int settleFrames = 3);
   // Presses and releases a key on the next two frames, then runs `settleFrames` frames.
   void PressKey(Key key, int settleFrames = 2);
+  // Presses Escape as the window does: the key goes through the input router, and the shell then
+  // asks the application whether it ends the program. True when the program would end.
+  bool PressEscape(int settleFrames = 2);
   // Types text as the window's text input delivers it (into the field that has the keyboard).
   void Type(std::string_view text, int settleFrames = 1);
   // Puts `clipboard` on the clipboard and presses Ctrl+V.

@@ -226,19 +226,25 @@ TEST_F(ViewTransitionsTest, TheMenuFromTheMenuChangesNothingButWritesTheSettings
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-// The window asks the controller whether Escape ends the program: in the main menu it does, in
-// the globe view and in a region it does not; without an active controller it does again.
-TEST_F(ViewTransitionsTest, EscapeEndsTheProgramOnlyInTheMainMenu) {
+// The window asks the controller whether Escape ends the program. Escape steps back: from the
+// globe view and from a region to the main menu; there the first press only shows the hint and
+// the second, while the hint shows, ends the program. Without an active controller it always does.
+TEST_F(ViewTransitionsTest, EscapeStepsBackAndEndsTheProgramOnlyFromTheMainMenu) {
   Start();
-  EXPECT_TRUE(QuitRequest::EscapeQuits());
   Send("EnterGlobe2K");
   EXPECT_FALSE(QuitRequest::EscapeQuits());
-  Send("LoadMenu");
-  EXPECT_TRUE(QuitRequest::EscapeQuits());
+  EXPECT_EQ(ado().m_SceneName, "");
+  // In the region its options menu and the region panel are open: they close first, topmost first.
   EnterRegion();
   EXPECT_FALSE(QuitRequest::EscapeQuits());
-  Send("TileSceneRemover");
-  EXPECT_FALSE(QuitRequest::EscapeQuits()) << "back in the globe view";
+  EXPECT_FALSE(At("Root/CanvasInGameMenu/MenuOptionsTiles")->activeSelf());
+  EXPECT_FALSE(QuitRequest::EscapeQuits());
+  EXPECT_FALSE(At(ViewPath("PanelTileLoaderInfo"))->activeSelf());
+  EXPECT_EQ(ado().m_SceneName, "loader_testregion");
+  EXPECT_FALSE(QuitRequest::EscapeQuits());
+  EXPECT_EQ(ado().m_SceneName, "");
+  EXPECT_FALSE(QuitRequest::EscapeQuits()) << "the first press in the main menu only warns";
+  EXPECT_TRUE(QuitRequest::EscapeQuits());
   At("Root/ADO")->SetActive(false);
   EXPECT_TRUE(QuitRequest::EscapeQuits());
 }

@@ -14,8 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FitToScreen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PanelSwitch.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
@@ -38,6 +40,8 @@ void RegisterPlatformTypes(ComponentRegistry& components, AssetRegistry& assets)
   components.Add<Slider>();
   components.Add<Dropdown>();
   components.Add<InputField>();
+  components.Add<PanelSwitch>();
+  components.Add<FitToScreen>();
   // Rendering and physics.
   components.Add<MeshFilter>();
   components.Add<MeshRenderer>();

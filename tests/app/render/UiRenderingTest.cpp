@@ -153,18 +153,33 @@ TEST_F(UiRenderingTest, AToggleTappedByScriptedInputChangesItsDrawnState) {
   EXPECT_FALSE(InputState::Current().GetMouseButton(0));
 }
 
-TEST_F(UiRenderingTest, AnOpenDropdownShowsItsRowsBelowIt) {
+// The open list of a drop-down: its rows under the caption, their text readable on them even
+// when the caption's own text is white (as on the dark option panels).
+TEST_F(UiRenderingTest, AnOpenDropdownShowsItsRowsBelowItInReadableText) {
   Node* n = Widget(canvas_->node(), "Dropdown", {100, 20}, {0, 30});
   n->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
   auto* dropdown = n->AddComponent<Dropdown>();
-  dropdown->AddOptions({"2K", "4K", "8K"});
+  Text* caption = Label(n, "", {100, 20}, 14);
+  caption->color = {1, 1, 1, 1};
+  dropdown->captionText = caption;
+  dropdown->AddOptions({"WWWW", "WWWW", "WWWW"});
   const auto closed = Draw();
   dropdown->Show();
   const auto open = Draw();
-  // Rows fill the three row heights under the caption (at y = 60 + 30 - 10 - 20·k in pixels).
-  for (int row = 0; row < 3; ++row)
-    EXPECT_GT(PixelAt(open, kWidth / 2 + 40, 60 + 30 - 10 - 20 * row - 10).x, 0.7f) << row;
-  EXPECT_LT(PixelAt(closed, kWidth / 2 + 40, 60 + 30 - 10 - 20 - 10).x, 0.05f);
+  auto luminance = [](const Vec4& p) { return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z; };
+  // Rows fill the three row heights under the caption (centred at y = 60 + 30 - 10 - 20·(k + 1)
+  // in pixels); the text starts at the row's left, its right end is background only.
+  for (int row = 0; row < 3; ++row) {
+    const int y = 60 + 30 - 10 - 20 * row - 10;
+    const Vec4 background = PixelAt(open, kWidth / 2 + 45, y);
+    EXPECT_NE(background, PixelAt(closed, kWidth / 2 + 45, y)) << "row " << row << " not drawn";
+    float contrast = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+      for (int x = kWidth / 2 - 45; x < kWidth / 2; ++x)
+        contrast = std::max(contrast,
+                            std::abs(luminance(PixelAt(open, x, y + dy)) - luminance(background)));
+    EXPECT_GT(contrast, 0.5f) << "row " << row;
+  }
 }
 
 TEST_F(UiRenderingTest, WorldLabelsAreDrawnInTheSceneAndHiddenBehindTheGlobe) {

@@ -1,0 +1,29 @@
+#include "platform/ui/FitToScreen.h"
+
+#include <algorithm>
+
+#include "platform/render/Screen.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kst {
+
+void FitToScreen::Update() {
+  const auto* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  const Rect r = rect->rect();
+  float scale = 1;
+  if (r.height > 0)
+    scale = std::min(scale, (static_cast<float>(Screen::height()) - marginY) / r.height);
+  if (r.width > 0)
+    scale = std::min(scale, (static_cast<float>(Screen::width()) - marginX) / r.width);
+  scale = std::max(scale, 0.1f);
+  if (node()->localScale().x != scale) node()->SetLocalScale(Vec3(scale, scale, 1));
+}
+
+void FitToScreen::Fields(FieldVisitor& v) {
+  Visit(v, "marginX", marginX);
+  Visit(v, "marginY", marginY);
+}
+
+}  // namespace kst
