@@ -90,6 +90,8 @@ void TextureCache::Upload(GpuTexture& gpu, const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  // The card holds the picture now; a decoded copy is kept only where it cannot be decoded again.
+  texture.DropDecodedPixels();
 }
 
 void TextureCache::Free(GpuTexture& gpu) {

@@ -54,6 +54,12 @@ const std::vector<uint8_t>& Texture::pixels() const {
   return pixels_;
 }
 
+void Texture::DropDecodedPixels() const {
+  if (encoded_.empty() || decodePending_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  decodePending_ = true;
+}
+
 void Texture::Changed() {
   pixels();  // decode first, so that edits apply to the picture
   encoded_.clear();

@@ -40,6 +40,12 @@ class Texture : public Asset {
   // width × height × 4 bytes (RGBA8), bottom row first.
   const std::vector<uint8_t>& pixels() const;
   void SetPixels(std::vector<uint8_t> rgba);
+  // Frees the decoded pixels of a texture that still holds its encoded picture (the renderer does
+  // so once it has uploaded them); they are decoded again when next asked for. The content and
+  // version stay the same.
+  void DropDecodedPixels() const;
+  // Whether the decoded pixels are in memory.
+  bool holdsDecodedPixels() const { return !decodePending_ && !pixels_.empty(); }
   Vec4 GetPixel(int x, int y) const;  // coordinates clamped to the picture
   void SetPixel(int x, int y, const Vec4& color);
   void Fill(const Vec4& color);

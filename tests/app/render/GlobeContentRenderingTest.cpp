@@ -8,8 +8,10 @@
 #include "globe/GlobeGeometry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/NodeTemplate.h"
 #include "platform/scenefile/AssetLibrary.h"
@@ -92,6 +94,24 @@ TEST_F(GlobeContentRenderingTest, WithTheSunOverTheFarSideTheFaceIsDarkAndItsCit
   EXPECT_LT(DifferingPixels(day, dayWithoutLights, 8), kWidth * kHeight / 200);
   EXPECT_GT(DifferingPixels(night, nightWithoutLights, 8), kWidth * kHeight / 50);
   EXPECT_GT(Brightness(Disc(night)), Brightness(Disc(nightWithoutLights)));
+}
+
+// The globe's pictures are held once, on the card: the decoded copies go once uploaded, and a
+// picture shown again after a change of its content is the new one.
+TEST_F(GlobeContentRenderingTest, UploadedPicturesKeepNoDecodedCopy) {
+  Node* globe = engine_->Find("GlobeBase/globe");
+  ASSERT_TRUE(globe);
+  std::vector<std::shared_ptr<Texture>> surfaces;  // both halves
+  for (const auto& material : globe->GetComponent<MeshRenderer>()->sharedMaterials())
+    if (auto t = material->GetTexture("_MainTex"); t && !t->encodedData().empty())
+      surfaces.push_back(t);
+  ASSERT_EQ(surfaces.size(), 2u);
+  const auto first = Draw();
+  for (const auto& t : surfaces) EXPECT_FALSE(t->holdsDecodedPixels());
+  EXPECT_FALSE(sky_->mainTexture()->holdsDecodedPixels());
+  EXPECT_EQ(DifferingPixels(first, Draw(), 0), 0);
+  for (const auto& t : surfaces) t->Fill({1, 0, 0, 1});
+  EXPECT_GT(DifferingPixels(first, Draw(), 24), kWidth * kHeight / 20);
 }
 
 TEST_F(GlobeContentRenderingTest, CloudsOnTheNightSideStayDark) {

@@ -52,6 +52,26 @@ TEST_F(TextureTest, PngIsDecodedOnFirstUseWithTheBottomRowFirst) {
   EXPECT_TRUE(Log::ErrorLines().empty());
 }
 
+TEST_F(TextureTest, DroppedDecodedPixelsComeBackAsTheyWereOnlyForAnEncodedPicture) {
+  Texture encoded;
+  ASSERT_TRUE(encoded.LoadImage(kPng2x2));
+  const std::vector<uint8_t> decoded = encoded.pixels();
+  const auto version = encoded.version();
+  EXPECT_TRUE(encoded.holdsDecodedPixels());
+  encoded.DropDecodedPixels();
+  EXPECT_FALSE(encoded.holdsDecodedPixels());
+  EXPECT_EQ(encoded.version(), version);
+  EXPECT_EQ(encoded.pixels(), decoded);
+
+  // Pixels set by hand have nothing to come back from: they stay.
+  Texture drawn(2, 1);
+  drawn.Fill(Vec4(1, 0, 0, 1));
+  drawn.DropDecodedPixels();
+  EXPECT_TRUE(drawn.holdsDecodedPixels());
+  EXPECT_EQ(drawn.GetPixel(1, 0), Vec4(1, 0, 0, 1));
+  EXPECT_TRUE(Log::ErrorLines().empty());
+}
+
 TEST_F(TextureTest, BadBytesKeepThePreviousPictureAndLogAnError) {
   Texture t(3, 1);
   t.name = "sprite";
