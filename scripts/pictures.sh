@@ -18,6 +18,10 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The disaster feed of the pictures: a feed without items, so that no picture depends on the
+# public feed (the disaster picture below sets its own).
+feed="file://$root/tests/fixtures/feeds/empty"
+
 # shoot NAME NODE ARGS...: runs the program with ARGS, checks in its state dump that the node
 # path NODE exists and that nothing went to the error log, and keeps the picture as NAME.png.
 # The picture is $size large; with $settings set, the run starts with that settings file.
@@ -29,7 +33,7 @@ shoot() {
   mkdir -p "$data"
   if [ -n "$settings" ]; then printf '%s\n' "$settings" >"$data/settings.text"; fi
   "$exe" --headless --size "$size" --data-dir "$data" --dump "$data/dump.json" \
-    --screenshot "$data/$name.png" "$@" >"$data/out.txt" 2>&1 || {
+    --screenshot "$data/$name.png" --set "DisasterFeedBaseUrl=$feed" "$@" >"$data/out.txt" 2>&1 || {
     cat "$data/out.txt" >&2
     echo "pictures: the run for $name failed" >&2
     return 1
@@ -102,3 +106,13 @@ for size in 800x600 1280x720; do
   shoot "map-styles-$size" "Root/CanvasInGameMenu/UI_InGameMenu/UI_PanelGlobeMapSelection" \
     --command EnterGlobe2K@10 --command ToggleGlobeMapSelection@12 --frames 60
 done
+
+# The globe view with the disaster markers of the real feed of 2019-12-30 (droughts in South and
+# Central America face the camera), their icons tinted by alert level; a scroll at frame 70
+# zooms in a little and refreshes the labels.
+mkdir -p "$work/feed/xml"
+cp "$root/tests/fixtures/shared/gdacs/rss-2019-12-30.xml" "$work/feed/xml/rss.xml"
+feed="file://$work/feed"
+size=1280x720
+shoot globe-disasters "Root/StaticMarkersGlobal/MarkerGroupDisaster" --command EnterGlobe2K@10 \
+  --input scroll:0.3@70 --frames 120

@@ -34,6 +34,9 @@ BenchEnvironment::BenchEnvironment(RuntimePlatform platform, std::string_view se
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dir_.string());
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  // Benchmarks never reach the public disaster feed: a feed without items from the test fixtures.
+  settings.Set("DisasterFeedBaseUrl",
+               "file://" KST_SOURCE_CONTENT_DIR "/../tests/fixtures/feeds/empty");
   SetUpProgramTables();
   Log::SetEcho(false);
   // The bundle manager's state outlives an engine: each benchmark starts with none.

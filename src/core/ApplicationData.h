@@ -183,6 +183,8 @@ class ApplicationData final : public Component {
   static std::string CatalogueAddress(const Environment& environment);
   // True once both phases of the start-up sequence have run.
   bool startUpDone() const { return startUpDone_; }
+  // The disaster feed that start-up started is still being fetched or read.
+  bool disasterFeedLoading() const { return disasterFeedLoading_; }
   // The tile-map catalogue address that start-up computed (empty before).
   const std::string& catalogueAddress() const { return catalogueAddress_; }
 
@@ -207,6 +209,7 @@ class ApplicationData final : public Component {
   Ref<Localization> LData;
 
   bool startUpDone_ = false;
+  bool disasterFeedLoading_ = false;
   std::string catalogueAddress_;
 
   // ----- Content download and cache (Initialize.cpp, CacheClearDownloads.cpp, LoadLevel.cpp,
@@ -259,6 +262,15 @@ class ApplicationData final : public Component {
   // The per-frame marker work: the periodic tick in frames in which the camera moved; the full
   // refresh and, outside tile scenes, label preparation on a pointer release or a scroll.
   void UpdateMarkers();
+
+  // ----- Disaster feed (markers/LoadDisasterInformation.cpp) -----
+ public:
+  // Fetches the disaster alert feed (build setting DisasterFeedBaseUrl + "/xml/rss.xml",
+  // bounded by DisasterFeedTimeoutSeconds and DisasterFeedMaxBytes), reads it a part per frame
+  // and hands its marker text to GUIControl::CreateDisasterData. A feed that cannot be fetched
+  // or read makes no markers, says why once in the error log and shows "feed unavailable"
+  // beside the disasters toggle. Started once by the start-up sequence.
+  Task LoadDisasterInformation();
 
   // ----- Camera bookkeeping of the per-frame routine (CameraMoveTracking.cpp) -----
  public:

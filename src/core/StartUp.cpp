@@ -89,7 +89,7 @@ Task ApplicationData::StartUp() {
     // applies to them now.
     if (MarkerList) gc->UpdateCityDisplay();
   }
-  // The disaster feed starts here once it exists.
+  StartTask(LoadDisasterInformation());
   catalogueAddress_ = CatalogueAddress(environment);
   // The tile-map catalogue loader starts here with a request for catalogueAddress_ once it
   // exists.

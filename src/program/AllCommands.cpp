@@ -1,6 +1,7 @@
 #include "program/AllCommands.h"
 
 #include "globe/GlobeSceneCommands.h"
+#include "markers/DataImportCommands.h"
 #include "markers/MarkerCommands.h"
 #include "tiles/TileOptionCommands.h"
 #include "tiles/TileRegionCommands.h"
@@ -21,6 +22,7 @@ void AddAllCommands(CommandTable& table) {
   AddExternalPageCommands(table);
   AddGlobeOptionCommands(table);
   AddMarkerCommands(table);
+  AddDataImportCommands(table);
   AddLocationCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);

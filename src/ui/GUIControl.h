@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/device/AnalyticsSink.h"
 #include "platform/scene/Component.h"
+#include "platform/task/Task.h"
 #include "platform/ui/CommandSink.h"
 
 namespace kst {
@@ -107,10 +109,40 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Slider> OptionsSliderDate;
   Ref<Slider> OptionsSliderTimeZone;
 
-  // ----- User marker data -----
+  // ----- User marker data (markers/UserMarkerData.cpp) -----
   Ref<InputField> GPSDataFromUser;     // the marker text (multi-line)
   Ref<InputField> GPSDataFromUserURL;  // the address of a marker text
   Ref<Text> UserDataStatus;            // what the last import did, or why a download failed
+  // "CreateUserData": replaces the group "MarkerGroupUser" (below the globe markers, turned
+  // -88.75° about the vertical axis, layer 5) with the markers of GPSDataFromUser's text, whose
+  // carriage-return-plus-line-feed pairs become line feeds in the field. The markers are made a
+  // batch per frame (MarkerBatchImport); a newer import replaces one still under way.
+  void CreateUserData();
+  // "CreateExampleData": the example text into GPSDataFromUser, imported, and the address of the
+  // example marker file (build setting ExampleMarkerUrl) into GPSDataFromUserURL.
+  void CreateExampleData();
+  // "CreateUserDataFromURL": frame task that downloads the address of GPSDataFromUserURL (http,
+  // https or file; bounded by MarkerImportTimeoutSeconds and MarkerImportMaxBytes), puts the
+  // text into GPSDataFromUser and imports it. A failed download keeps the markers and the text
+  // there are, and says why in UserDataStatus and the error log.
+  void CreateUserDataFromURL();
+  // "ClearData": empties both fields and imports the empty text (an empty group remains).
+  void ClearUserData();
+  // The example text of "CreateExampleData".
+  static std::string_view ExampleMarkerText();
+  // The most user markers one import makes; the lines after them are left (and logged).
+  static constexpr size_t kMaxUserMarkers = 20000;
+
+  // ----- Disaster markers (markers/DisasterMarkers.cpp) -----
+  // Replaces the group "MarkerGroupDisaster" below "StaticMarkersGlobal" (layer 5) with the
+  // markers of the disaster text, a batch per frame; the group shows exactly when
+  // GlobeDisasters is on.
+  void CreateDisasterData(std::string DisasterDataString);
+  // Opens the information panel for a disaster marker (its button calls it).
+  void ShowDisasterInfo(GPSMarker& gpsm);
+  // "DisasterMoreDetails": the link of DisasterActiveMarker in the system browser (http and
+  // https only).
+  void OpenDisasterDetails();
 
   // ----- Tile-scene options -----
   Ref<Toggle> OptionsToggleCitiesTiles;
@@ -299,6 +331,14 @@ class GUIControl final : public Component, public CommandSink {
   void SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName, bool globeScene);
   // The widgets of a tile region's view (GUIControlRegionSetUp.cpp).
   void ShowTileViewWidgets();
+
+  // ----- User marker data and disaster markers (markers/) -----
+ private:
+  Task ImportUserMarkers(std::string text);
+  Task DownloadUserMarkers(std::string url);
+  Task BuildDisasterMarkers(std::string text);
+  // Shows `id` (with a value) in UserDataStatus, in the current language and later ones.
+  void ShowUserDataStatus(std::string_view id, std::string value = {});
 };
 
 }  // namespace kst

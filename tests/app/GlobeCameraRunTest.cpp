@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/OfflineFeed.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -41,7 +42,9 @@ TEST(GlobeCameraRun, ADragTurnsAndTheWheelZoomsTheGlobeCamera) {
   const std::string cmd = "cd " + Quote(dir) + " && " + Quote(KST_KESTRANE_EXE) +
                           " --headless --data-dir data --command EnterGlobe2K@5"
                           " --input drag:640,360:800,360@10-20 --input scroll:0.1@25"
-                          " --frames 40 --dump out.json >stdout.txt 2>stderr.txt";
+                          " --frames 40 --dump out.json --set " +
+                          Quote("DisasterFeedBaseUrl=" + test::OfflineFeedBaseUrl()) +
+                          " >stdout.txt 2>stderr.txt";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
   std::ifstream in(temp.path() / "out.json");

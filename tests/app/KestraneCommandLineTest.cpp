@@ -15,6 +15,7 @@
 
 #include "platform/render/Texture.h"
 #include "support/CaseName.h"
+#include "support/OfflineFeed.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -81,6 +82,9 @@ class KestraneExe : public ::testing::Test {
   RunResult Run(const std::vector<std::string>& args, const std::string& launcher = "") {
     std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) + " " +
                       launcher + " " + Quote(KST_KESTRANE_EXE);
+    // Runs that start the program never reach the public disaster feed.
+    if (test::StartsTheProgram(args))
+      for (auto& a : test::OfflineFeedArgs()) cmd += " " + Quote(a);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     const int raw = std::system(cmd.c_str());

@@ -9,6 +9,7 @@
 
 #include "markers/MarkerTextReader.h"
 #include "support/CaseName.h"
+#include "support/GdacsFeed.h"
 #include "support/TempDir.h"
 
 namespace kst {
@@ -19,23 +20,15 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 }
 
 std::vector<std::uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(KST_SHARED_FIXTURES_DIR) + "/gdacs/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return Bytes(test::SharedGdacsFixture(name));
 }
 
-constexpr const char* kHead =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<rss version=\"2.0\" xmlns:geo=\"http://www.w3.org/2003/01/geo/wgs84_pos#\" "
-    "xmlns:gdacs=\"http://www.gdacs.org\"><channel>\n"
-    "<title>GDACS RSS information</title><link>http://www.gdacs.org/</link>\n";
-constexpr const char* kTail = "</channel></rss>\n";
-
 std::string Feed(const std::string& items) {
-  return kHead + items + kTail;
+  return test::GdacsFeed(items);
 }
 
 std::string Item(const std::string& inner) {
-  return "<item>" + inner + "</item>\n";
+  return test::GdacsItem(inner);
 }
 
 constexpr const char* kQuake =

@@ -9,6 +9,7 @@
 #include "platform/env/Environment.h"
 #include "platform/env/QuitRequest.h"
 #include "platform/input/InputEvent.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -134,6 +135,29 @@ std::optional<ScreenBox> ClickThrough::BoxOf(std::string_view path) const {
   }
   TapAt(centre, settleFrames);
   return ::testing::AssertionSuccess() << "tapped " << box;
+}
+
+::testing::AssertionResult ClickThrough::TapInScene(const Node& widget, int settleFrames) {
+  const std::string path = widget.path();
+  if (!IsShown(&widget)) return ::testing::AssertionFailure() << path << " is not shown";
+  auto* rect = widget.GetComponent<RectTransform>();
+  const Canvas* canvas = widget.GetComponentInParent<Canvas>();
+  Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+  if (!rect || !camera) return ::testing::AssertionFailure() << path << " has no scene camera";
+  Canvas::ForceUpdateCanvases();
+  const auto corners = rect->GetWorldCorners();
+  const Vec3 screenPoint = camera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  const Vec2 centre(screenPoint.x, screenPoint.y);
+  const ScreenBox at{path, centre.x, centre.y, centre.x, centre.y};
+  if (screenPoint.z <= 0 || !at.Inside(screen()))
+    return ::testing::AssertionFailure() << path << " is not on the screen (" << at << ")";
+  const Selectable* top = WidgetHitTest::TopSelectable(centre);
+  if (!top || !SameWidget(top->node(), &widget))
+    return ::testing::AssertionFailure()
+           << path << " is covered at " << at << " by "
+           << (top ? top->node()->path() : std::string("nothing that takes a tap"));
+  TapAt(centre, settleFrames);
+  return ::testing::AssertionSuccess() << "tapped " << path << " at " << at;
 }
 
 void ClickThrough::TapAt(const Vec2& point, int settleFrames) {

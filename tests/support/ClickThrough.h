@@ -74,6 +74,10 @@ class ClickThrough {
   // Taps the centre of the widget and runs `settleFrames` frames after the release. Fails
   // (without tapping) when the widget is not shown, or when another widget covers its centre.
   ::testing::AssertionResult Tap(std::string_view path, int settleFrames = 3);
+  // Taps a widget on a canvas in the 3D scene (a marker's icon) at the centre of its rectangle
+  // as the canvas's camera shows it. Fails (without tapping) when it is hidden, behind the camera
+  // or outside the screen, or when another widget takes the tap there.
+  ::testing::AssertionResult TapInScene(const Node& widget, int settleFrames = 3);
   // Taps a screen point (press and release on the next two frames).
   void TapAt(const Vec2& point, int settleFrames = 3);
   // Presses and releases a key on the next two frames, then runs `settleFrames` frames.

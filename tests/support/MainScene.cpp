@@ -17,6 +17,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scenefile/SceneFileLoader.h"
 #include "program/ProgramTables.h"
+#include "support/OfflineFeed.h"
 
 namespace kst::test {
 namespace {
@@ -45,6 +46,8 @@ MainScene::MainScene()
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dataDir_);
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  // Tests never reach the public disaster feed; the ones about the feed point it elsewhere.
+  settings.Set("DisasterFeedBaseUrl", OfflineFeedBaseUrl());
   Screen::SetSize(1280, 720);
   InputState::SetCurrent(InputState());
   engine_.AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
@@ -116,7 +119,8 @@ bool MainScene::StartUp(int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     Step();
     const ApplicationData* ado = ApplicationData::GetADO();
-    if (ado && ado->startUpDone()) return true;
+    if (ado && ado->startUpDone())
+      return !ado->disasterFeedLoading() || RunUntil([ado] { return !ado->disasterFeedLoading(); });
   }
   return false;
 }

@@ -32,7 +32,8 @@ class MainScene {
   // Steps `frames` frames of 33 ms.
   void Step(int frames = 1);
   // Steps until start-up has run both phases (phase 2 waits for the content-server probe and the
-  // bundle manifest, a few frames with the build's content folder); false when it never ends.
+  // bundle manifest, a few frames with the build's content folder) and the disaster feed it
+  // starts has been read (waiting for the network); false when it never ends.
   bool StartUp(int maxFrames = 100);
   // Points the bundle folder (build setting ContentBaseUrl) at a folder of the temporary
   // directory whose manifest, for the environment's platform, lists no bundle: start-up loads it

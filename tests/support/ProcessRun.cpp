@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/OfflineFeed.h"
+
 extern char** environ;
 
 namespace kst::test {
@@ -31,6 +33,12 @@ ProcessRun ProcessRun::Of(const std::string& exe, const std::vector<std::string>
                                    0644);
 
   std::vector<std::string> argvText{exe};
+  // Runs of the program never reach the public disaster feed (a later --set of the test's own
+  // replaces this one).
+  if (exe == KST_KESTRANE_EXE && StartsTheProgram(args)) {
+    const std::vector<std::string> offline = OfflineFeedArgs();
+    argvText.insert(argvText.end(), offline.begin(), offline.end());
+  }
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& arg : argvText) argv.push_back(arg.data());

@@ -14,7 +14,8 @@ struct ProcessRun {
   std::string err;
 
   // Runs `exe` with `args` (no shell involved) and waits for it; its output goes through two
-  // files in `scratch`, which must exist.
+  // files in `scratch`, which must exist. A run of the program (kestrane) gets the offline
+  // disaster feed (OfflineFeed.h) before its own arguments.
   static ProcessRun Of(const std::string& exe, const std::vector<std::string>& args,
                        const std::filesystem::path& scratch);
 };

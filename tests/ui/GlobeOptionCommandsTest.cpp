@@ -58,8 +58,9 @@ class MarkerGroupToggle : public DispatcherScene,
 TEST_P(MarkerGroupToggle, SetsTheFlagAndShowsTheGroupWhenThereIsOne) {
   const MarkerToggleCase& c = GetParam();
   Start();
-  // Without the marker group (no markers loaded yet) only the flag changes.
-  ASSERT_FALSE(gc().*c.group);
+  // Without the marker group (no markers loaded yet) only the flag changes. (Start-up's disaster
+  // feed has made its group; the test brings its own.)
+  gc().*c.group = nullptr;
   (gc().*c.toggle)->SetIsOnWithoutNotify(false);
   Send(c.command);
   EXPECT_FALSE(gc().*c.flag);

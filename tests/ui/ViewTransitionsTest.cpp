@@ -218,6 +218,9 @@ TEST_F(ViewTransitionsTest, TheMenuReturnsFromARegion) {
 // In the main menu the return rebuilds the same state and stores the options.
 TEST_F(ViewTransitionsTest, TheMenuFromTheMenuChangesNothingButWritesTheSettings) {
   Start();
+  // Start-up's disaster feed shows its group (the markers in it hide themselves in the main
+  // menu); the return to the menu hides the group as it does coming from a view.
+  if (gc().DisasterMarkerObject) gc().DisasterMarkerObject->SetActive(false);
   auto nodes = [] { return StateDump::Build(Engine::Get())["nodes"]; };
   const auto before = nodes();
   Send("LoadMenu");

@@ -12,6 +12,7 @@
 #include "support/CaseName.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
+#include "support/UserDataPaths.h"
 
 namespace kst::test {
 namespace {
