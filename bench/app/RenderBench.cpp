@@ -131,11 +131,12 @@ BENCHMARK(BM_MainMenuTurning)
     ->UseRealTime();
 
 // Frames of the program while a mouse drag turns the camera the user steers, as a user does:
-// every frame changes the picture. The benchmark's argument chooses the single-pass globe (1) or
-// the layers drawn pass by pass (0).
+// every frame changes the picture. The benchmark's arguments choose the single-pass globe (1) or
+// the layers drawn pass by pass (0), and the scale in percent at which the moving view is drawn.
 void TurnByDragging(benchmark::State& state, ProgramRun& run) {
   GlRenderer renderer;
   renderer.SetSinglePassGlobe(state.range(0) != 0);
+  renderer.SetScaleWhileMoving(static_cast<float>(state.range(1)) / 100);
   Frame(run.engine(), renderer);
   InputScript drag;
   drag.Add("drag:320,360:960,360@1-100000");
@@ -159,9 +160,10 @@ void BM_ProgramGlobeViewTurning(benchmark::State& state) {
   TurnByDragging(state, run);
 }
 BENCHMARK(BM_ProgramGlobeViewTurning)
-    ->ArgName("singlePass")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"singlePass", "scalePercent"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({1, 50})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -182,9 +184,10 @@ void BM_ProgramGlobeSceneTurning(benchmark::State& state) {
   TurnByDragging(state, run);
 }
 BENCHMARK(BM_ProgramGlobeSceneTurning)
-    ->ArgName("singlePass")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"singlePass", "scalePercent"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({1, 50})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
