@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/window/WindowRunner.h"
+#include "core/AppVersion.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
       std::printf("%s", kst::CommandLine::Usage().c_str());
       return 0;
     case kst::CommandLine::Action::Version:
-      std::printf("kestrane %s\n", KST_VERSION);
+      std::printf("kestrane %s\n", kst::AppVersion());
       return 0;
     case kst::CommandLine::Action::Run:
       break;
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
                   window.stats().framesDrawn, window.stats().framesSkipped,
                   window.stats().firstPictureSeconds * 1000);
     } else {
-      std::printf("kestrane %s: can't open a window (%s); running headless\n", KST_VERSION,
+      std::printf("kestrane %s: can't open a window (%s); running headless\n", kst::AppVersion(),
                   whyNot.c_str());
       status = RunHeadless(commandLine, paths);
     }

@@ -28,8 +28,10 @@ declare -A allowed=(
   # tiles drop their detailed model's bundle and read the orbit camera's zoom distance
   [tiles]="tiles/ platform/ $hubs core/AssetBundleManager.h globe/RotatingCamera.h"
   # markers face and measure against the orbit camera, read the tile manager's height factor,
-  # view and marker roots, and declare their reference to the application state
-  [markers]="markers/ platform/ $hubs globe/RotatingCamera.h tiles/TileManager.h core/DeclaredRef.h"
+  # view and marker roots, declare their reference to the application state and fill localised
+  # labels
+  [markers]="markers/ platform/ $hubs globe/RotatingCamera.h tiles/TileManager.h core/DeclaredRef.h
+             localization/LokaID.h"
   # the registration lists name every folder's types and commands
   [program]="program/ platform/ $logic"
   # the desktop shell sits on top of everything

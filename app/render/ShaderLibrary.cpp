@@ -80,10 +80,6 @@ ShaderLibrary::Entry ShaderLibrary::CombinedGlobe() {
   return {&kCombinedGlobe, combinedGlobe_.get()};
 }
 
-std::span<const ShaderDefinition> ShaderLibrary::Definitions() {
-  return kDefinitions;
-}
-
 const ShaderDefinition* ShaderLibrary::Find(std::string_view shaderName) {
   for (const ShaderDefinition& d : kDefinitions)
     if (d.name == shaderName) return &d;

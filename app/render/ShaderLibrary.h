@@ -56,7 +56,6 @@ class ShaderLibrary {
   const ShaderProgram& Program(std::string_view name, std::string_view vertexSource,
                                std::string_view fragmentSource);
 
-  static std::span<const ShaderDefinition> Definitions();
   static const ShaderDefinition* Find(std::string_view shaderName);
   static constexpr std::string_view kFallback = "Standard";
 

@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/AppVersion.h"
 #include "platform/math/EngineMath.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
@@ -199,7 +200,7 @@ class ApplicationData final : public Component {
   void UpdatePointerOverPanel();
 
   // ----- Version and content server -----
-  std::string version = "0.9.1";
+  std::string version = AppVersion();
   std::string m_serverfile;  // probe page on the content server
 
   // ----- View and pointer -----

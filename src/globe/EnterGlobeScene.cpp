@@ -55,8 +55,8 @@ void GUIControl::EnterGlobeScene(std::string_view GlobeTextureName) {
     if (auto* renderer = GlobeLights->GetComponent<MeshRenderer>())
       renderer->SetEnabled(OptionsToggleLights->isOn());
   }
-  if (DisasterMarkerObject) DisasterMarkerObject->SetActive(GlobeDisasters);
-  if (TileLoaderMarkerObject) TileLoaderMarkerObject->SetActive(GlobeTileLoader);
+  SetShown(DisasterMarkerObject, GlobeDisasters);
+  SetShown(TileLoaderMarkerObject, GlobeTileLoader);
 
   if (ADO) ADO->ChangeGlobeTexture(std::string(entry->baseLibrary));
 }

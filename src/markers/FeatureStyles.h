@@ -42,8 +42,8 @@ struct FeatureRule {
   Vec2 pin{0, 0};            // pin scale (x, y, x)
   FeatureShadow shadow = FeatureShadow::Unchanged;
   float shadowOffset = 0;
-  std::optional<int> priority;  // absent: unchanged
-  float parentScale = 0;        // 0: unchanged; else the parent's uniform scale
+  std::optional<int> priority = std::nullopt;  // absent: unchanged
+  float parentScale = 0;                       // 0: unchanged; else the parent's uniform scale
 };
 
 inline constexpr int kPriorityAreas = 9;

@@ -1,6 +1,7 @@
 #include "markers/GpsString.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/text/NumberParser.h"
 
@@ -17,9 +18,18 @@ bool RemoveAll(std::string& text, std::string_view what) {
   return found;
 }
 
+// Replaces every `what`, left to right, by `with` (into a new string: GCC 12 misreads the
+// in-place replace as overlapping copies).
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+    out.append(text, from, at - from);
+    out.append(with);
+    from = at + what.size();
+  }
+  out.append(text, from);
+  text = std::move(out);
 }
 
 std::vector<std::string> Split(std::string_view text, char at) {

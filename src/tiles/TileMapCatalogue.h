@@ -39,8 +39,7 @@ class TileMapCatalogue {
 
   // The entry of a line's fields; nothing, with the reason, when there are fewer than five
   // fields or a coordinate is not a number.
-  static std::optional<Entry> Parse(const std::vector<std::string_view>& fields,
-                                    std::string& why);
+  static std::optional<Entry> Parse(const std::vector<std::string_view>& fields, std::string& why);
 
   // The picture index of an entry as a 16-bit whole number when it names one of `count`
   // pictures; nothing otherwise (the panel then shows no picture).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/AppVersion.h"
 #include "platform/render/Texture.h"
 #include "support/CaseName.h"
 #include "support/OfflineFeed.h"
@@ -487,7 +488,7 @@ TEST_F(KestraneExe, HelpAndVersion) {
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
   r = Run({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("kestrane ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out, std::string("kestrane ") + AppVersion() + "\n");
 }
 
 TEST_F(KestraneExe, AnUnwritableDumpFailsTheRun) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AppVersion.h"
 #include "core/ApplicationData.h"
 #include "localization/Languages.h"
 #include "localization/LokaID.h"
@@ -76,11 +77,11 @@ TEST_F(LocalizedMainScene, TheTitleShowsTheVersionInTheCurrentLanguage) {
   Node* title = ado_->gc->UI_AppVersionTitle.get();
   ASSERT_NE(title, nullptr);
   const Text& text = *title->GetComponent<Text>();
-  EXPECT_EQ(title->GetComponent<LokaID>()->var1, "0.9.1");
-  EXPECT_EQ(text.text, Filled(SourceTexts("en")["APP_TITLE_VERSION"], "0.9.1"));
-  EXPECT_NE(text.text.find("0.9.1"), std::string::npos);
+  EXPECT_EQ(title->GetComponent<LokaID>()->var1, AppVersion());
+  EXPECT_EQ(text.text, Filled(SourceTexts("en")["APP_TITLE_VERSION"], AppVersion()));
+  EXPECT_NE(text.text.find(AppVersion()), std::string::npos);
   ado_->SetLanguage("PT");
-  EXPECT_EQ(text.text, Filled(SourceTexts("pt")["APP_TITLE_VERSION"], "0.9.1"));
+  EXPECT_EQ(text.text, Filled(SourceTexts("pt")["APP_TITLE_VERSION"], AppVersion()));
 }
 
 TEST_F(LocalizedMainScene, SetLanguageWritesTheSettingsOnlyFromTheOpenLanguagePanel) {
@@ -153,7 +154,7 @@ TEST(LocalizedProgram, NoVisibleLabelShowsABracketedIdAfterStartUp) {
       EXPECT_FALSE(std::regex_search(text, kBracketedId)) << node["path"] << ": " << text;
       if (node["name"] == "UI_AppVersionTitle") {
         titleSeen = true;
-        EXPECT_NE(text.find("0.9.1"), std::string::npos) << text;
+        EXPECT_NE(text.find(AppVersion()), std::string::npos) << text;
       }
     }
   }

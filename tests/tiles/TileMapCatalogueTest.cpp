@@ -12,7 +12,8 @@ std::vector<TileMapCatalogue::Entry> ParseAll(std::string_view text) {
   auto lines = TileMapCatalogue::Lines(text);
   for (size_t i = 1; i < lines.size(); ++i) {
     std::string why;
-    if (auto e = TileMapCatalogue::Parse(TileMapCatalogue::Fields(lines[i]), why)) out.push_back(*e);
+    if (auto e = TileMapCatalogue::Parse(TileMapCatalogue::Fields(lines[i]), why))
+      out.push_back(*e);
   }
   return out;
 }

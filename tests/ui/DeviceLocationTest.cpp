@@ -78,10 +78,17 @@ TEST_P(DeviceService, EndsAsTheServiceAnswers) {
   WaitOutTheTask();
   EXPECT_EQ(service.starts, c.starts);
   EXPECT_EQ(service.stops, c.stops);
-  if (c.starts) EXPECT_EQ(service.lastDesiredAccuracy, DeviceLocation::kDesiredAccuracy);
-  if (c.line) EXPECT_TRUE(Logged(c.line)) << c.line;
-  for (const char* other : {"Timed out", "Unable to determine device location"})
-    if (!c.line || std::string_view(c.line) != other) EXPECT_FALSE(Logged(other)) << other;
+  if (c.starts) {
+    EXPECT_EQ(service.lastDesiredAccuracy, DeviceLocation::kDesiredAccuracy);
+  }
+  if (c.line) {
+    EXPECT_TRUE(Logged(c.line)) << c.line;
+  }
+  for (const char* other : {"Timed out", "Unable to determine device location"}) {
+    if (!c.line || std::string_view(c.line) != other) {
+      EXPECT_FALSE(Logged(other)) << other;
+    }
+  }
   EXPECT_EQ(lat().text(), c.filled ? "35.6895" : "1.5");
   EXPECT_EQ(lon().text(), c.filled ? "139.6917" : "2.5");
   EXPECT_EQ(Errors(), std::vector<std::string>{});

@@ -90,7 +90,9 @@ TEST_P(GlobeSearch, TurnsTheCameraSoThePointIsUnderTheViewCentre) {
   ASSERT_TRUE(under);
   EXPECT_NEAR(under->x, c.lat, 0.05);
   // Longitude means nothing at a pole.
-  if (std::fabs(c.lat) < 89) EXPECT_NEAR(std::remainder(under->y - c.lon, 360.0f), 0, 0.05);
+  if (std::fabs(c.lat) < 89) {
+    EXPECT_NEAR(std::remainder(under->y - c.lon, 360.0f), 0, 0.05);
+  }
   // The marker: one, below the globe surface node, on the line from the centre to the point.
   const std::vector<Node*> markers = Markers();
   ASSERT_EQ(markers.size(), 1u);

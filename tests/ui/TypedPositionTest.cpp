@@ -50,7 +50,9 @@ TEST(TypedPosition, ReadsDegreesPlaceNamesAndProblems) {
     const TypedPosition typed = TypedPosition::Read(c.latitude, c.longitude);
     EXPECT_EQ(typed.problem, c.problem);
     EXPECT_EQ(typed.placeName.has_value(), c.placeName != nullptr);
-    if (c.placeName && typed.placeName) EXPECT_EQ(*typed.placeName, c.placeName);
+    if (c.placeName && typed.placeName) {
+      EXPECT_EQ(*typed.placeName, c.placeName);
+    }
     EXPECT_EQ(typed.offending, c.offending);
     EXPECT_EQ(typed.isPosition(), c.problem == Problem::None && !c.placeName);
     if (c.problem == Problem::None || c.problem == Problem::LatitudeRange ||

@@ -122,22 +122,21 @@ void Visit(FieldVisitor& v, std::string_view name, std::shared_ptr<T>& asset) {
 }
 
 template <class T>
-  requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 void Visit(FieldVisitor& v, std::string_view name, std::vector<std::shared_ptr<T>>& list) {
-  AssetListAccess access{
-      [&list] { return list.size(); },
-      [&list](size_t i) { return std::static_pointer_cast<Asset>(list[i]); },
-      [&list](size_t i, const std::shared_ptr<Asset>& a) {
-        if (!a) {
-          list[i].reset();
-          return true;
-        }
-        auto typed = std::dynamic_pointer_cast<T>(a);
-        if (!typed) return false;
-        list[i] = std::move(typed);
-        return true;
-      },
-      [&list](size_t n) { list.resize(n); }};
+  AssetListAccess access{[&list] { return list.size(); },
+                         [&list](size_t i) { return std::static_pointer_cast<Asset>(list[i]); },
+                         [&list](size_t i, const std::shared_ptr<Asset>& a) {
+                           if (!a) {
+                             list[i].reset();
+                             return true;
+                           }
+                           auto typed = std::dynamic_pointer_cast<T>(a);
+                           if (!typed) return false;
+                           list[i] = std::move(typed);
+                           return true;
+                         },
+                         [&list](size_t n) { list.resize(n); }};
   v.AssetList(name, access);
 }
 

@@ -178,7 +178,6 @@ class Node final : public Object {
   std::unique_ptr<Node> Detach();
   void Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene, bool wake = true);
   void RefreshActive(bool parentActive);
-  void SetSceneRecursive(Scene* scene);
   // Runs Awake / OnEnable / OnDisable on this subtree as its state now requires.
   void UpdateLifecycle();
   bool inScene() const;

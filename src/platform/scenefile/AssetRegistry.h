@@ -30,7 +30,6 @@ class AssetRegistry {
   // Null when the kind is unknown or the factory refused the description.
   std::shared_ptr<Asset> Create(std::string_view kind, const nlohmann::json& description,
                                 AssetContext& context) const;
-  std::vector<std::string> Kinds() const { return table_.Names(); }
   void Clear() { table_.Clear(); }
 
  private:

@@ -34,8 +34,6 @@ class ComponentRegistry {
   bool Has(std::string_view typeName) const { return table_.Find(typeName) != nullptr; }
   // A new component of the type, or null when the name is not registered.
   std::unique_ptr<Component> Create(std::string_view typeName) const;
-  // Registered names in registration order.
-  std::vector<std::string> TypeNames() const { return table_.Names(); }
   void Clear() { table_.Clear(); }
 
  private:

@@ -40,10 +40,6 @@ void StateDump::RemoveSection(std::string_view name) {
   Sections().Remove(name);
 }
 
-void StateDump::ClearSections() {
-  Sections().Clear();
-}
-
 ojson StateDump::DescribeComponent(Component& component) {
   ojson fields = ojson::object();
   JsonFieldWriter writer(fields);

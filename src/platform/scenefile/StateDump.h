@@ -30,7 +30,6 @@ class StateDump {
   // (a null owner keeps it until removed).
   static void SetSection(std::string name, const Object* owner, Section section);
   static void RemoveSection(std::string_view name);
-  static void ClearSections();
 
   static nlohmann::ordered_json Build(const Engine& engine);
   static nlohmann::ordered_json DescribeNode(const Node& node);
