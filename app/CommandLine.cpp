@@ -184,9 +184,9 @@ bool CommandLine::OnCommand(std::string_view value) {
   TimedCommand c;
   if (at != std::string_view::npos) c.name = std::string(value.substr(0, at));
   if (at == std::string_view::npos || !ValidCommandName(c.name) ||
-      !ParseNumber(value.substr(at + 1), c.frame) || c.frame < 1)
+      !ParseNumber(value.substr(at + 1), c.frame) || c.frame < 1 || c.frame > kMaxFrames)
     return Fail("--command \"" + std::string(value) +
-                "\": expected Name@FRAME, with a frame from 1 on");
+                "\": expected Name@FRAME, with a frame from 1 to " + std::to_string(kMaxFrames));
   commands.push_back(std::move(c));
   return true;
 }
@@ -194,6 +194,10 @@ bool CommandLine::OnCommand(std::string_view value) {
 bool CommandLine::OnInput(std::string_view value) {
   const std::string problem = input.Add(value);
   if (!problem.empty()) return Fail("--input: " + problem);
+  // A run lasts at most kMaxFrames frames, as with --frames.
+  if (LastFrameOf(value) > kMaxFrames)
+    return Fail("--input \"" + std::string(value) + "\": frames from 1 to " +
+                std::to_string(kMaxFrames));
   inputTexts.emplace_back(value);
   return true;
 }

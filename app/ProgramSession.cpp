@@ -1,9 +1,12 @@
 #include "app/ProgramSession.h"
 
+#include <filesystem>
+
 #include "app/MaterialsDump.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/FileAnalyticsSink.h"
+#include "platform/device/FolderShareSheet.h"
 #include "platform/device/XdgOpenBrowser.h"
 #include "platform/env/Environment.h"
 #include "platform/input/InputState.h"
@@ -53,9 +56,12 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   LoadSettings();
   analytics_ = FileAnalyticsSink::FromBuildSettings(BuildSettings::Global());
   AnalyticsSink::SetCurrent(analytics_.get());
-  browser_ = std::make_unique<XdgOpenBrowser>(
-      BuildSettings::Global().GetString("BrowserProgram", "xdg-open"));
+  browser_ = std::make_unique<XdgOpenBrowser>(XdgOpenBrowser::DesktopOpeners(
+      BuildSettings::Global().GetString("BrowserProgram", "xdg-open")));
   Browser::SetCurrent(browser_.get());
+  shareSheet_ = std::make_unique<FolderShareSheet>(
+      BuildSettings::Global().GetString("FolderOpenerProgram", "xdg-open"));
+  ShareSheet::SetCurrent(shareSheet_.get());
   SetUpProgramTables();
   engine_ = std::make_unique<Engine>();
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
@@ -78,17 +84,26 @@ ProgramSession::~ProgramSession() {
   StateDump::RemoveSection("input");
   StateDump::RemoveSection("materials");
   engine_.reset();
-  // A script that runs the program expects the pages it opened to be handed over by its end.
-  browser_->WaitForChildren();
+  // A script that runs the program expects the pages it opened to be handed over by its end,
+  // but an opener that does not end must not keep the program from ending.
+  constexpr double kOpenerHandOverSeconds = 2;
+  browser_->WaitForChildren(kOpenerHandOverSeconds);
+  shareSheet_->WaitForChildren(kOpenerHandOverSeconds);
   Browser::SetCurrent(nullptr);
+  ShareSheet::SetCurrent(nullptr);
   AnalyticsSink::SetCurrent(nullptr);
 }
 
 void ProgramSession::SetUpEnvironment(int width, int height) {
   Environment environment = Environment::LinuxDesktop();
   if (!commandLine_.dataDir.empty()) {
-    environment.SetDataPath(commandLine_.dataDir);
-    environment.SetPersistentDataPath(commandLine_.dataDir);
+    // Made absolute once here: file addresses and every later path are built from it, and the
+    // working directory may change meanwhile.
+    std::error_code ec;
+    std::filesystem::path dataDir = std::filesystem::absolute(commandLine_.dataDir, ec);
+    const std::string absolute = ec ? commandLine_.dataDir : dataDir.lexically_normal().string();
+    environment.SetDataPath(absolute);
+    environment.SetPersistentDataPath(absolute);
   }
   // Files the program reads directly (language files, the tile-map catalogue) ship here.
   environment.SetStreamingAssetsPath(paths_.buildContentDir + "/StreamingAssets");

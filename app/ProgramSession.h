@@ -11,6 +11,7 @@
 namespace kst {
 
 class FileAnalyticsSink;
+class FolderShareSheet;
 class XdgOpenBrowser;
 
 // One run of the program, with or without a window: the environment (data directory from
@@ -49,9 +50,10 @@ class ProgramSession {
   const CommandLine& commandLine_;
   Paths paths_;
   // The device services: analytics events go to the file the settings name, pages to the
-  // system browser.
+  // system browser, shared pictures to the file manager.
   std::unique_ptr<FileAnalyticsSink> analytics_;
   std::unique_ptr<XdgOpenBrowser> browser_;
+  std::unique_ptr<FolderShareSheet> shareSheet_;
   InputSource source_;
   UiInputRouter router_;
   std::unique_ptr<Engine> engine_;

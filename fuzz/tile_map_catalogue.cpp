@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tiles/TileMapCatalogue.h"
+#include "markers/TileMapCatalogue.h"
 #include "tiles/TileName.h"
 #include "tiles/TileSceneCatalogue.h"
 

@@ -6,4 +6,5 @@ preset="${1:-default}"
 cd "$root"
 bash scripts/deps.sh
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL caps the jobs where the machine is shared.
+cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -8,4 +8,5 @@ bash "$root/scripts/build.sh" "$preset"
 # the content with sanitized tools would take minutes for no gain in what is checked).
 if [ "$preset" = "default" ]; then bash "$root/scripts/content.sh" default; fi
 cd "$root"
-ctest --preset "$preset"
+# CTEST_PARALLEL_LEVEL, when set, overrides the preset's job count.
+ctest --preset "$preset" ${CTEST_PARALLEL_LEVEL:+-j "$CTEST_PARALLEL_LEVEL"}

@@ -232,6 +232,13 @@ class ApplicationData final : public Component {
   // ChangeGlobeTexture(TargetLayer) once start-up has finished.
   Task ChangeGlobeTextureAfterStartUp(std::string TargetLayer);
 
+  // ----- The region markers of the tile-map catalogue (markers/TileLoaderMarkers.cpp) -----
+ public:
+  // Reads the catalogue at `address` (start-up's catalogue address) and makes one region marker
+  // per line, 20 lines a frame; then puts the group below the globe's markers, rebuilds the
+  // marker lists and reads the settings file again. Started once by start-up.
+  Task LoadMarker(std::string address);
+
   // ----- The tile manager of a region (tiles/RegionTiles.cpp) -----
  public:
   // tileManager := the tile manager of the loaded scenes (none outside regions); its curved
@@ -244,6 +251,8 @@ class ApplicationData final : public Component {
   // A tile's detailed model `copy` has been placed below `parent`: an ASTER region lowers it, and
   // a parent that is a tile takes the model over (its coarse mesh hidden, its colliders set).
   void PlaceTileModel(Node* parent, Node* copy);
+  // The height legend below `display` shows the region's height range and colour ramp.
+  void ShowRegionLegend(Node* display);
   // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
  public:
   // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers

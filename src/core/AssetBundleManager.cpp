@@ -1,6 +1,7 @@
 #include "core/AssetBundleManager.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +17,7 @@
 #include "platform/bundle/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
+#include "platform/net/RequestDeadlines.h"
 #include "platform/net/WebClient.h"
 #include "platform/net/WebRequest.h"
 #include "platform/scene/Engine.h"
@@ -25,6 +27,8 @@ namespace kst {
 namespace {
 
 constexpr std::string_view kLogPrefix = "[AssetBundleManager] ";
+// The manifest bundle lists a few hundred bundles (its manifest text is bounded to 4 MiB).
+constexpr std::uint64_t kMaxManifestBundleBytes = std::uint64_t{8} << 20;
 constexpr const char* kCacheFolder = "BundleCache";
 // The position a variant that is not among the active ones counts as.
 constexpr int kUnlistedVariant = INT_MAX - 1;
@@ -90,19 +94,12 @@ std::string AssetBundleManager::OfflineManifestPath() {
       .string();
 }
 
-// "file://" + every segment of the persistent data directory followed by "/" + the platform
-// folder. A segment is percent-encoded unless it holds a blank; such a segment is kept as it
-// is, but for its blanks: the web client takes no blank in an address, so they become "%20".
+// "file://" + every segment of the persistent data directory, percent-encoded, followed by "/"
+// + the platform folder: blanks, "%", "#" and the like in a directory name stay part of it.
 std::string AssetBundleManager::OfflineManifestAddress() {
   std::string address = "file://";
-  for (std::string_view segment : Split(Environment::Current().persistentDataPath(), '/')) {
-    if (segment.find(' ') == std::string_view::npos) {
-      address += EscapeUrl(segment);
-    } else {
-      for (char c : segment) address += c == ' ' ? std::string("%20") : std::string(1, c);
-    }
-    address += '/';
-  }
+  for (std::string_view segment : Split(Environment::Current().persistentDataPath(), '/'))
+    address += EscapeUrl(segment) + '/';
   return address + BundlePlatform::GetPlatformName();
 }
 
@@ -181,18 +178,34 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
       kst::Log::Info("OFFLINE Manifest loading from " + address);
       OfflineMode = true;
     }
-    auto request = WebClient::Current().Get(address);
-    request->Send();
-    download = std::move(request);
+    download = RequestManifest(address);
   } else {
     auto cached = std::make_unique<CachedBundleDownload>(
         WebClient::Current(), &Cache(), url, assetBundleName,
         m_AssetBundleManifest->GetAssetBundleHash(assetBundleName));
+    cached->SetListedSize(m_AssetBundleManifest->GetAssetBundleSize(assetBundleName));
     cached->Send();
     download = std::move(cached);
   }
   m_DownloadingWWWs[assetBundleName] = std::move(download);
   return false;
+}
+
+std::unique_ptr<Download> AssetBundleManager::RequestManifest(const std::string& address) {
+  auto request = WebClient::Current().Get(address);
+  request->SetLimits(PageRequestLimits(kMaxManifestBundleBytes));
+  request->Send();
+  return request;
+}
+
+bool AssetBundleManager::FallBackToOfflineCopy(const std::string& name, std::string_view why) {
+  if (OfflineMode || Environment::Current().platform() == RuntimePlatform::WebGL ||
+      !IsRegularFileHere(OfflineManifestPath()))
+    return false;
+  Log(LogType::Error, fmt::format("{}: {}; the offline copy of the manifest is used", name, why));
+  OfflineMode = true;
+  m_DownloadingWWWs[name] = RequestManifest(OfflineManifestAddress());
+  return true;
 }
 
 void AssetBundleManager::LoadDependencies(const std::string& assetBundleName) {
@@ -321,10 +334,16 @@ void AssetBundleManager::Update() {
 void AssetBundleManager::UpdateDownloads() {
   const std::string platform = BundlePlatform::GetPlatformName();
   std::vector<std::string> keysToRemove;
+  // Taken out of the loop: a fallback replaces the entry it stands at.
+  std::vector<std::pair<std::string, std::string>> fallbacks;
   for (auto& [name, download] : m_DownloadingWWWs) {
     const std::string& url = download->url();
     const bool isManifestFile = Split(url, '/').back() == platform;
     if (!download->error().empty()) {
+      if (isManifestFile && !OfflineMode) {
+        fallbacks.emplace_back(name, download->error());
+        continue;
+      }
       std::string message =
           fmt::format("Failed downloading bundle {} from {}: {}", name, url, download->error());
       kst::Log::Info("download.error = " + download->error() + " " + message);
@@ -338,17 +357,24 @@ void AssetBundleManager::UpdateDownloads() {
     if (auto* cached = dynamic_cast<CachedBundleDownload*>(download.get())) {
       if (auto contents = cached->bundle()) bundle = AssetBundle::Load(std::move(contents));
     } else if (auto* request = dynamic_cast<WebRequest*>(download.get())) {
-      // A plain request: the manifest bundle, loaded in memory from the bytes.
+      // A plain request: the manifest bundle, loaded in memory from the bytes. Only a bundle
+      // whose manifest reads and validates entirely is used, and only such a bundle replaces
+      // the offline copy: anything else from the server would leave the next start without it
+      // unable to use the cached bundles.
       std::string why;
       auto decoded = BundleReader::Read(request->data(), name, why);
-      if (decoded) {
+      const bool valid =
+          decoded && (!isManifestFile || AssetBundleManifest::FromBundle(*decoded, why));
+      if (!valid && isManifestFile && !OfflineMode) {
+        fallbacks.emplace_back(name, why);
+        continue;
+      }
+      if (valid) {
         bundle = AssetBundle::Load(std::make_shared<const Bundle>(std::move(*decoded)));
       } else {
         Log(LogType::Error, fmt::format("{}: {}", name, why));
       }
-      // The copy is only replaced by a manifest bundle that decodes: bytes that do not would
-      // leave the next start without the server unable to use its cached bundles.
-      if (decoded && isManifestFile && !OfflineMode &&
+      if (valid && isManifestFile && !OfflineMode &&
           Environment::Current().platform() != RuntimePlatform::WebGL)
         WriteOfflineManifest(request->data());
     }
@@ -359,6 +385,16 @@ void AssetBundleManager::UpdateDownloads() {
       continue;
     }
     m_LoadedAssetBundles.insert_or_assign(name, LoadedAssetBundle(std::move(bundle)));
+    keysToRemove.push_back(name);
+  }
+  // A manifest from the server that failed or is unusable gives way to the offline copy when
+  // there is one; without it the failure stands.
+  for (const auto& [name, why] : fallbacks) {
+    if (FallBackToOfflineCopy(name, why)) continue;
+    const std::string url = m_DownloadingWWWs[name]->url();
+    Log(LogType::Error, fmt::format("{}: {}", name, why));
+    m_DownloadingErrors[name] =
+        fmt::format("Failed downloading bundle {} from {}: {}", name, url, why);
     keysToRemove.push_back(name);
   }
   // Dropping a finished request releases it.
@@ -378,10 +414,11 @@ void AssetBundleManager::UpdateOperations() {
 }
 
 void AssetBundleManager::WriteOfflineManifest(const std::vector<std::uint8_t>& bytes) {
-  // Written beside the copy and renamed over it, so that the copy is always whole.
+  // Written beside the copy and renamed over it, so that the copy is always whole. The
+  // temporary name is the process's own: two programs starting at once each write their own.
   const std::filesystem::path target = OfflineManifestPath();
   std::filesystem::path temp = target;
-  temp += ".download";
+  temp += fmt::format(".download.{}", ::getpid());
   std::string error;
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);

@@ -111,6 +111,11 @@ class AssetBundleManager final : public Component {
   static void UnloadDependencies(const std::string& assetBundleName);
   static void UnloadAssetBundleInternal(const std::string& assetBundleName, bool complete = false);
   static void UpdateDownloads();
+  // The manifest bundle's request, bounded in size and time.
+  static std::unique_ptr<Download> RequestManifest(const std::string& address);
+  // After the server's manifest bundle failed (why), requests the offline copy instead when
+  // there is one; false when not.
+  static bool FallBackToOfflineCopy(const std::string& name, std::string_view why);
   static void UpdateOperations();
   static void WriteOfflineManifest(const std::vector<std::uint8_t>& bytes);
 

@@ -6,6 +6,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
+#include "platform/net/RequestDeadlines.h"
 #include "platform/net/WebClient.h"
 #include "platform/scene/Engine.h"
 
@@ -13,6 +14,8 @@ namespace kst {
 namespace {
 
 constexpr float kManagerGoneCheckSeconds = 0.1f;
+// The probe page is a short greeting; a server sending more is not the content server.
+constexpr std::uint64_t kMaxProbePageBytes = 64 * 1024;
 
 // The bundle folder of a web build: beside the page that runs it.
 std::string WebBundleBase(const std::string& pageUrl) {
@@ -33,6 +36,7 @@ Task ApplicationData::Initialize(bool ClearCache) {
     CanReachServer = true;
   } else {
     auto request = std::shared_ptr<WebRequest>(WebClient::Current().Get(m_serverfile));
+    request->SetLimits(PageRequestLimits(kMaxProbePageBytes));
     request->Send();
     co_await request;
     const std::string marker = BuildSettings::Global().GetString("ProbeMarkerText");

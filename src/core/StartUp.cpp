@@ -85,14 +85,16 @@ Task ApplicationData::StartUp() {
     gc->GlobeGlow = engine.Find("globe/Clouds");
     gc->GlobeLights = engine.Find("globe/Lights");
     gc->SunLight = engine.Find("Directional light");
+    // A globe view entered before this point (a command of the first frames) saw neither the
+    // globe's layers nor the options of the settings file: they apply now.
+    if (m_SceneName.starts_with("EnterGlobe")) gc->ApplyGlobeLayerOptions();
     // The settings file set the city display before the globe's markers were listed: it
     // applies to them now.
     if (MarkerList) gc->UpdateCityDisplay();
   }
   StartTask(LoadDisasterInformation());
   catalogueAddress_ = CatalogueAddress(environment);
-  // The tile-map catalogue loader starts here with a request for catalogueAddress_ once it
-  // exists.
+  StartTask(LoadMarker(catalogueAddress_));
   startUpDone_ = true;
   co_return;
 }

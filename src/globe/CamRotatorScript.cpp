@@ -16,9 +16,9 @@ constexpr float kTurningPitch = 22.5f;
 constexpr float kYawSpeed = -2;    // degrees per second
 constexpr float kLightSpeed = 10;  // degrees per second
 constexpr float kEasing = 25;      // per second: t = 25 × Δt
-// The drift moves the picture by a few pixels a second: ten pictures a second show it smoothly,
+// The drift moves the picture by a few pixels a second: eight pictures a second show it smoothly,
 // and the frames between them are not drawn (the interface still answers every frame).
-constexpr float kDriftRedrawSeconds = 0.1f;
+constexpr float kDriftRedrawSeconds = 0.125f;
 
 struct Framing {
   float distance, lookUp, sideLook;

@@ -9,7 +9,7 @@ namespace kst {
 // slowest at the turning points, 0.1° per second) and turns its yaw at −2° per second, a light
 // turns along, and the globe camera (the rig's first child) eases toward a framing that suits the
 // screen's orientation. With RotateMode off the rig stands at identity and the camera looks at
-// the globe's centre. While it drifts, the renderer draws the drift at ten pictures a second.
+// the globe's centre. While it drifts, the renderer draws the drift at eight pictures a second.
 class CamRotatorScript final : public Component {
   KST_COMPONENT(CamRotatorScript)
  public:

@@ -50,13 +50,7 @@ void GUIControl::EnterGlobeScene(std::string_view GlobeTextureName) {
   ShowViewBar();
   SetShown(UISymbolGoogleMaps, false);
 
-  if (GlobeGlow && OptionsToggleAir) GlobeGlow->SetActive(OptionsToggleAir->isOn());
-  if (GlobeLights && OptionsToggleLights) {
-    if (auto* renderer = GlobeLights->GetComponent<MeshRenderer>())
-      renderer->SetEnabled(OptionsToggleLights->isOn());
-  }
-  SetShown(DisasterMarkerObject, GlobeDisasters);
-  SetShown(TileLoaderMarkerObject, GlobeTileLoader);
+  ApplyGlobeLayerOptions();
 
   if (ADO) ADO->ChangeGlobeTexture(std::string(entry->baseLibrary));
 }
@@ -70,6 +64,16 @@ void GUIControl::ChangedMapSelectionToggle(Toggle& t) {
       return;
     }
   }
+}
+
+void GUIControl::ApplyGlobeLayerOptions() {
+  if (GlobeGlow && OptionsToggleAir) GlobeGlow->SetActive(OptionsToggleAir->isOn());
+  if (GlobeLights && OptionsToggleLights) {
+    if (auto* renderer = GlobeLights->GetComponent<MeshRenderer>())
+      renderer->SetEnabled(OptionsToggleLights->isOn());
+  }
+  SetShown(DisasterMarkerObject, GlobeDisasters);
+  SetShown(TileLoaderMarkerObject, GlobeTileLoader);
 }
 
 void GUIControl::ShowViewBar() {

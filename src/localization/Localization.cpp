@@ -9,9 +9,11 @@
 
 #include "core/ApplicationData.h"
 #include "localization/Languages.h"
+#include "localization/SerializeCache.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/env/Environment.h"
+#include "platform/net/RequestDeadlines.h"
 #include "platform/net/WebClient.h"
 #include "platform/serial/StringTable.h"
 
@@ -136,6 +138,7 @@ Task Localization::Fetch(const FetchPlan& plan, std::string base) {
         base + std::string(plan.webPaths ? language.webPath : language.path);
     if (plan.logEachAddress) Log::Info(address);
     std::unique_ptr<WebRequest> request = WebClient::Current().Get(address);
+    request->SetLimits(PageRequestLimits(SerializeCache::kMaxFileBytes));
     request->Send();
     if (plan.pollEveryMillisecond) {
       while (!request->IsDone()) co_await Seconds{kWebPollSeconds};

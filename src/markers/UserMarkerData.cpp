@@ -71,6 +71,7 @@ Task GUIControl::ImportUserMarkers(std::string text) {
   Node* group = Node::Create(std::string(kUserGroup));
   group->SetRotation(EulerToQuat({0, kUserGroupYaw, 0}));
   if (ado->GlobeBaseMarkers) group->SetParent(ado->GlobeBaseMarkers.get(), true);
+  group->SetLayer(MarkerBuilder::kMarkerLayer);
 
   MarkerBuilder builder(*ado, *this, *group);
   MarkerBatchImport import(std::move(text), MarkerTextReader::Keywords::User, kMaxUserMarkers);

@@ -10,6 +10,7 @@
 #include "ui/GlobeOptionCommands.h"
 #include "ui/LocationCommands.h"
 #include "ui/MainMenuCommands.h"
+#include "ui/ScreenshotCommands.h"
 #include "ui/TutorialCommands.h"
 #include "ui/ViewTransitions.h"
 
@@ -24,6 +25,7 @@ void AddAllCommands(CommandTable& table) {
   AddMarkerCommands(table);
   AddDataImportCommands(table);
   AddLocationCommands(table);
+  AddScreenshotCommands(table);
   AddViewTransitionCommands(table);
   AddGlobeSceneCommands(table);
   AddTileRegionCommands(table);

@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/ui/Image.h"
@@ -197,6 +198,7 @@ void TileManager::Fields(FieldVisitor& v) {
   Visit(v, "LabelUpdateLastCamTargetPos", LabelUpdateLastCamTargetPos);
   Visit(v, "HeightMinMetres", HeightMinMetres);
   Visit(v, "HeightMaxMetres", HeightMaxMetres);
+  Visit(v, "HeightRamp", HeightRamp);
   Visit(v, "LoadHightData", LoadHightData);
   Visit(v, "lastCamPointPosition", lastCamPointPosition);
   Visit(v, "lastCamPointDistance", lastCamPointDistance);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/math/EngineMath.h"
@@ -9,6 +10,7 @@ namespace kst {
 
 class ApplicationData;
 class RotatingCamera;
+class Texture;
 class Tile;
 
 // The tiles of one region scene (one manager per scene, on the node named after the region, its
@@ -49,6 +51,8 @@ class TileManager final : public Component {
   // The region's height range in metres, for the legend beside the colour ramp.
   float HeightMinMetres = 0;
   float HeightMaxMetres = 0;
+  // The region's colour ramp over that range (bottom row lowest), shown beside the legend.
+  std::shared_ptr<Texture> HeightRamp;
 
   void Start() override;
   void Update() override;

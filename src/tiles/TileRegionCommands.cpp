@@ -37,7 +37,14 @@ constexpr std::array<CommandEntry, sizeof...(I)> MakeTable(std::index_sequence<I
   return {CommandEntry{kDemoRegions[I].command, &LoadDemoRegion<I>}...};
 }
 
-constexpr auto kCommandTable = MakeTable(std::make_index_sequence<kDemoRegions.size()>());
+constexpr auto kDemoTable = MakeTable(std::make_index_sequence<kDemoRegions.size()>());
+
+// The region of the open region panel.
+void TileLoaderLoad(GUIControl& gc) {
+  StartTileRegion(gc, gc.ActiveTileLoaderLevel());
+}
+
+constexpr CommandEntry kPanelTable[] = {{"TileLoaderLoad", &TileLoaderLoad}};
 
 }  // namespace
 
@@ -50,7 +57,8 @@ bool StartTileRegion(GUIControl& gc, std::string_view bundle) {
 }
 
 void AddTileRegionCommands(CommandTable& table) {
-  table.Add(CommandSection::TileRegions, kCommandTable);
+  table.Add(CommandSection::TileRegions, kDemoTable);
+  table.Add(CommandSection::TileRegions, kPanelTable);
 }
 
 }  // namespace kst

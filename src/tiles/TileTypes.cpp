@@ -2,6 +2,7 @@
 
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "tiles/HeightGradientLegend.h"
 #include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 
@@ -10,6 +11,7 @@ namespace kst {
 void RegisterTileTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<TileManager>();
   components.Add<Tile>();
+  components.Add<HeightGradientLegend>();
   static_cast<void>(assets);
 }
 

@@ -40,22 +40,26 @@ constexpr std::array<std::string_view, 6> kManualLanguages = {"DE", "EN", "FR", 
 constexpr std::string_view kManualPagePrefix = "ManualPage";
 constexpr int kGermanIndex = 0;
 
-void OpenPage(std::string_view setting, std::string_view suffix = {}) {
-  Browser::OpenURL(BuildSettings::Global().GetString(setting) + std::string(suffix));
+// Opens a page; when no browser takes it, the interface says so instead of nothing happening.
+void OpenPage(GUIControl& gc, std::string_view setting, std::string_view suffix = {}) {
+  const std::string address = BuildSettings::Global().GetString(setting) + std::string(suffix);
+  if (Browser::OpenURL(address)) return;
+  if (const ApplicationData* ado = gc.applicationData())
+    gc.ShowNotice(ado->Loka("APP_CANT_OPEN_PAGE", address));
 }
 
 template <const SiblingApp& App>
-void VisitSiblingApp(GUIControl&) {
+void VisitSiblingApp(GUIControl& gc) {
   const RuntimePlatform platform = Environment::Current().platform();
   for (const StoreOfPlatform& store : kStores)
-    if (store.platform == platform) OpenPage(App.*store.page);
+    if (store.platform == platform) OpenPage(gc, App.*store.page);
 }
 
 // The project page's wallpaper section, in German for German and in English otherwise.
 void NextUpdateInfo(GUIControl& gc) {
   const ApplicationData* ado = RequiredState(gc);
   if (!ado) return;
-  OpenPage(ado->SelectedLanguage == "DE" ? "ProjectPageDe" : "ProjectPageEn", "#Wallpaper");
+  OpenPage(gc, ado->SelectedLanguage == "DE" ? "ProjectPageDe" : "ProjectPageEn", "#Wallpaper");
 }
 
 void ReadManual(GUIControl& gc) {
@@ -64,19 +68,19 @@ void ReadManual(GUIControl& gc) {
   const std::string& code = ado->SelectedLanguage;
   if (std::find(kManualLanguages.begin(), kManualLanguages.end(), code) == kManualLanguages.end())
     return;
-  OpenPage(std::string(kManualPagePrefix) + code);
+  OpenPage(gc, std::string(kManualPagePrefix) + code);
 }
 
 void ShowProjectPage(GUIControl& gc) {
   const ApplicationData* ado = RequiredState(gc);
   if (!ado) return;
-  OpenPage(ado->language == kGermanIndex ? "ProjectPageDe" : "ProjectPageEn");
+  OpenPage(gc, ado->language == kGermanIndex ? "ProjectPageDe" : "ProjectPageEn");
 }
 
 void ShowPrivacyPolicy(GUIControl& gc) {
   const ApplicationData* ado = RequiredState(gc);
   if (!ado) return;
-  OpenPage(ado->language == kGermanIndex ? "PrivacyPolicyDe" : "PrivacyPolicyEn");
+  OpenPage(gc, ado->language == kGermanIndex ? "PrivacyPolicyDe" : "PrivacyPolicyEn");
 }
 
 constexpr CommandEntry kExternalPageCommands[] = {

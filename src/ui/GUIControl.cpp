@@ -38,6 +38,10 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "PanelAppHintOstrik", PanelAppHintOstrik);
   Visit(v, "QuitHint", QuitHint);
   Visit(v, "m_QuitHintTimer", m_QuitHintTimer);
+  Visit(v, "Notice", Notice);
+  Visit(v, "NoticeText", NoticeText);
+  Visit(v, "LoadingHint", LoadingHint);
+  Visit(v, "m_NoticeTimer", m_NoticeTimer);
   Visit(v, "ToggleCacheSetting", ToggleCacheSetting);
   Visit(v, "UI_ButtonCache", UI_ButtonCache);
   Visit(v, "UI_AppVersionTitle", UI_AppVersionTitle);
@@ -66,10 +70,17 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "InputPositionLat", InputPositionLat);
   Visit(v, "InputPositionLon", InputPositionLon);
   Visit(v, "InputPositionMessage", InputPositionMessage);
+  Visit(v, "ScreenshotCanvas", ScreenshotCanvas);
+  Visit(v, "CanvasInGameMenu", CanvasInGameMenu);
+  Visit(v, "ScreenshotNotice", ScreenshotNotice);
   Visit(v, "PanelDisasterInfo", PanelDisasterInfo);
   Visit(v, "DisasterText", DisasterText);
   VisitDeclaredRef<"GPSMarker">(v, "DisasterActiveMarker", DisasterActiveMarker);
   Visit(v, "PanelTileLoaderInfo", PanelTileLoaderInfo);
+  Visit(v, "MarkerParent", MarkerParent);
+  VisitDeclaredRef<"GPSMarker">(v, "TileLoaderActiveMarker", TileLoaderActiveMarker);
+  Visit(v, "TileLoaderText", TileLoaderText);
+  Visit(v, "TileLoaderImage", TileLoaderImage);
 
   // ----- Globe options -----
   Visit(v, "OptionsToggleAir", OptionsToggleAir);
@@ -104,7 +115,6 @@ void GUIControl::Fields(FieldVisitor& v) {
   Visit(v, "OptionsSliderTileGlossMultiText", OptionsSliderTileGlossMultiText);
   Visit(v, "OptionsSliderTileGlossinessText", OptionsSliderTileGlossinessText);
   Visit(v, "OptionsSliderTileLightDirText", OptionsSliderTileLightDirText);
-  Visit(v, "CanvasInGameMenu", CanvasInGameMenu);
 
   // ----- Scene nodes the options act on -----
   Visit(v, "Globe", Globe);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device/AnalyticsSink.h"
 #include "platform/scene/Component.h"
@@ -63,6 +64,10 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Node> PanelAppHintOstrik;
   Ref<Node> QuitHint;  // "press Escape again to quit", after the first Escape in the main menu
   float m_QuitHintTimer = 0;
+  Ref<Node> Notice;  // the line of ShowNotice, with its label NoticeText
+  Ref<Text> NoticeText;
+  Ref<Node> LoadingHint;  // the globe view's loading hint
+  float m_NoticeTimer = 0;
   Ref<Toggle> ToggleCacheSetting;
   Ref<Node> UI_ButtonCache;      // the cache button; its label shows the cache size
   Ref<Node> UI_AppVersionTitle;  // the title label; shows the version through its text component
@@ -95,6 +100,20 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Text> DisasterText;  // the information panel's text
   Ref<GPSMarker> DisasterActiveMarker;
   Ref<Node> PanelTileLoaderInfo;
+  // ----- Region markers and their panel (markers/TileLoaderMarkers.cpp) -----
+  Ref<Node> MarkerParent;                 // the group "MarkerGroupTiles"
+  Ref<GPSMarker> TileLoaderActiveMarker;  // the marker whose panel was opened last
+  Ref<Text> TileLoaderText;               // the panel's region name
+  Ref<Image> TileLoaderImage;             // the panel's region picture
+  // The region pictures by catalogue picture index, read from the streaming-assets folder
+  // ("TileImages/N.jpg") when the catalogue loads; an empty slot is a picture that is missing.
+  std::vector<std::shared_ptr<Texture>> TileImages;
+  // One region marker from the fields of one catalogue line (at least five).
+  void CreateTileLoaderData(const std::vector<std::string_view>& line);
+  // Opens the panel for the marker, or closes it when it shows this marker already.
+  void ShowTileInfo(GPSMarker* gpsm);
+  // The level name (bundle) of the region whose panel was opened last; empty without one.
+  std::string ActiveTileLoaderLevel() const;
 
   // ----- Globe options -----
   Ref<Toggle> OptionsToggleAir;
@@ -114,9 +133,10 @@ class GUIControl final : public Component, public CommandSink {
   Ref<InputField> GPSDataFromUserURL;  // the address of a marker text
   Ref<Text> UserDataStatus;            // what the last import did, or why a download failed
   // "CreateUserData": replaces the group "MarkerGroupUser" (below the globe markers, turned
-  // -88.75° about the vertical axis, layer 5) with the markers of GPSDataFromUser's text, whose
-  // carriage-return-plus-line-feed pairs become line feeds in the field. The markers are made a
-  // batch per frame (MarkerBatchImport); a newer import replaces one still under way.
+  // -88.75° about the vertical axis; it and its markers on layer 5) with the markers of
+  // GPSDataFromUser's text, whose carriage-return-plus-line-feed pairs become line feeds in the
+  // field. The markers are made a batch per frame (MarkerBatchImport); a newer import replaces one
+  // still under way.
   void CreateUserData();
   // "CreateExampleData": the example text into GPSDataFromUser, imported, and the address of the
   // example marker file (build setting ExampleMarkerUrl) into GPSDataFromUserURL.
@@ -206,6 +226,12 @@ class GUIControl final : public Component, public CommandSink {
   bool Back();
   // Takes the quit hint down three seconds after it showed (the per-frame routine).
   void ShowQuitHint(float dt);
+  // A short line over every view (a page that no browser opened, …) for six seconds
+  // (GUIControlNotice.cpp); the per-frame routine takes it down.
+  void ShowNotice(const std::string& text);
+  void UpdateNotice(float dt);
+  // The globe view's "Loading…" while a map library is fetched or loaded (GUIControlNotice.cpp).
+  void ShowLibraryLoading();
 
   // ----- One-finger control -----
   bool OneFingerZoomIn = false;  // the zoom buttons are held; the orbit camera zooms each frame
@@ -305,10 +331,31 @@ class GUIControl final : public Component, public CommandSink {
   // and the menu's rotator stops (EnterGlobeScene.cpp). Entering the globe view and every scene
   // the scene loader has opened take these steps.
   void ShowViewBar();
+  // The globe view's layers and marker groups as the options say: clouds, night lights, disaster
+  // and region markers (EnterGlobeScene.cpp). Entering the globe view applies them, and start-up
+  // again when the globe view was entered before the settings file was read.
+  void ApplyGlobeLayerOptions();
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
 
+  // ----- Screenshots and sharing (ShareScreenshot.cpp, DeveloperCaptures.cpp) -----
+ public:
+  // An overlay shown only while a shared picture is taken (what should appear on the picture
+  // alone, such as a caption); when unassigned, the node "OverlayScreenshotCam", remembered.
+  Ref<Node> ScreenshotCanvas;
+  // The line that says where the picture went, where the share sheet only opens its folder.
+  Ref<Text> ScreenshotNotice;
+  // The frame task of "ShareScreenshot" and the developer key L: the view and its interface
+  // at 3840 × 2160 into m_FilePath + "Kestrane_ScreenShot.png", handed to the share sheet.
+  Task ShareScreenshot();
+  // "HighResScreenshot": the active camera at 9600 × 5400 into "ScreenShot_H.M.S.png" in the
+  // working directory. "HighResScreenshotUI": the screen as shown, interface included, into the
+  // streaming-assets directory.
+  void HighResScreenshot();
+  void HighResScreenshotUI();
+
+ private:
   // ----- Content download and cache (UpdateCacheState.cpp, GUIControlRegionSetUp.cpp) -----
  public:
   Ref<Text> TestText;                         // shows the cache size

@@ -86,6 +86,8 @@ void GUIControl::Update() {
   ShowRotationOverlay(dt);
   ShowSceneInfo(dt);
   ShowQuitHint(dt);
+  UpdateNotice(dt);
+  ShowLibraryLoading();
 }
 
 void GUIControl::PlaceMainMenu() {

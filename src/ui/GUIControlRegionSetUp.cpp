@@ -83,6 +83,7 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
   }
   // The region's tile manager, starting flat.
   ado.TakeOverTileManager();
+  ado.ShowRegionLegend(HeightGradientDisplay.get());
   // The tile options restored from the settings file take effect.
   for (const char* command : kTileOptionCommands) GUICommand(command);
 

@@ -7,6 +7,8 @@
 #include "ui/MobileOnly.h"
 #include "ui/PlaceSuggestions.h"
 #include "ui/TabState.h"
+#include "ui/TimedNotice.h"
+#include "ui/UITests.h"
 #include "ui/ViewKindSymbol.h"
 #include "ui/ZoomHoldButton.h"
 
@@ -20,6 +22,8 @@ void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<TabState>();
   components.Add<ViewKindSymbol>();
   components.Add<PlaceSuggestions>();
+  components.Add<TimedNotice>();
+  components.Add<UITests>();
   static_cast<void>(assets);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <nlohmann/json.hpp>
 
 #include "core/AppVersion.h"
@@ -81,8 +82,9 @@ class KestraneExe : public ::testing::Test {
   // `launcher` goes before the program (an environment change, xvfb-run). The program's home is
   // the test's directory, so a run without --data-dir keeps its data there too.
   RunResult Run(const std::vector<std::string>& args, const std::string& launcher = "") {
-    std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) + " " +
-                      launcher + " " + Quote(KST_KESTRANE_EXE);
+    std::string cmd = "cd " + Quote(dir.string()) + " && HOME=" + Quote(dir.string()) +
+                      " XDG_DATA_HOME=" + Quote((dir / ".local/share").string()) + " " + launcher +
+                      " " + Quote(KST_KESTRANE_EXE);
     // Runs that start the program never reach the public disaster feed.
     if (test::StartsTheProgram(args))
       for (auto& a : test::OfflineFeedArgs()) cmd += " " + Quote(a);
@@ -220,6 +222,23 @@ TEST_F(KestraneExe, PagesOpenThroughTheBrowserProgram) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir / "opened.txt"), "1\nhttps://www.kestrane.example/en/privacy.html\n");
   EXPECT_FALSE(fs::exists(dir / "data" / "analytics.jsonl"));
+}
+
+// An opener that never ends (a browser that stays in the foreground): the program still ends.
+TEST_F(KestraneExe, ABrowserProgramThatDoesNotEndDoesNotHoldUpTheExit) {
+  const fs::path opener = dir / "opener";
+  std::ofstream(opener) << "#!/bin/sh\necho $$ > '" << (dir / "opener.pid").string()
+                        << "'\nexec sleep 600\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const RunResult r =
+      Run({"--headless", "--frames", "4", "--command", "ShowPrivacyPolicy@2", "--set",
+           "BrowserProgram=" + opener.string(), "--data-dir", (dir / "data").string()});
+  std::ifstream pidFile(dir / "opener.pid");
+  pid_t pid = 0;
+  pidFile >> pid;
+  if (pid > 0) ::kill(pid, SIGKILL);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(pid, 0) << "the opener was started";
 }
 
 TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
@@ -532,6 +551,12 @@ const BadArgs kBadArgs[] = {
     {"CommandAtFrameZero",
      {"--headless", "--frames", "3", "--command", "X@0"},
      "--command \"X@0\""},
+    {"CommandBeyondTheFrameCap",
+     {"--headless", "--command", "X@9223372036854775807"},
+     "--command \"X@9223372036854775807\": expected Name@FRAME, with a frame from 1 to 100000000"},
+    {"InputBeyondTheFrameCap",
+     {"--headless", "--input", "key:W@1-1000000000000"},
+     "--input \"key:W@1-1000000000000\": frames from 1 to 100000000"},
     {"CommandAfterTheLastFrame",
      {"--headless", "--frames", "3", "--command", "X@4", "--dump", "out.json"},
      "--command X@4: the run ends after 3 frames"},

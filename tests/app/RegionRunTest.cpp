@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GlobeContent.h"
 #include "support/CaseName.h"
 #include "support/ProcessRun.h"
 #include "support/TempDir.h"
@@ -82,6 +83,8 @@ constexpr RegionCase kDemoRegions[] = {
 class DemoRegionRun : public ::testing::TestWithParam<RegionCase> {};
 
 TEST_P(DemoRegionRun, LoadsTheRegionSceneWithItsTileManagerAndTiles) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
   const RegionCase& c = GetParam();
   TempDir dir;
   const json dump =
@@ -104,6 +107,8 @@ TEST_P(DemoRegionRun, LoadsTheRegionSceneWithItsTileManagerAndTiles) {
 INSTANTIATE_TEST_SUITE_P(Cases, DemoRegionRun, ::testing::ValuesIn(kDemoRegions), CaseName());
 
 TEST(RegionFlightRun, LowFlightLoadsNearbyTilesOverHttpMovingOnDropsThemAndTheCacheKeepsThem) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
   TempDir dir;
   TestHttpServer server(fs::path(KST_BUILD_CONTENT_DIR) / "server");
   const std::vector<std::string> serve = {"--set", "ContentServerRoot=" + server.Url("")};
@@ -135,6 +140,8 @@ TEST(RegionFlightRun, LowFlightLoadsNearbyTilesOverHttpMovingOnDropsThemAndTheCa
 }
 
 TEST(RegionFlightRun, LeavingTheRegionReturnsToTheGlobeWithNoRegionNodeLeft) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
   TempDir dir;
   const json dump = RunProgram(dir, {"--frames", "40", "--command", "LoadTileDemo2@10", "--input",
                                      "scroll:0.03@15-24", "--command", "TileSceneRemover@32"});

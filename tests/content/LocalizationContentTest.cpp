@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/serial/StringTable.h"
+#include "tiles/TileSceneCatalogue.h"
 
 namespace kst {
 namespace {
@@ -25,119 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 6> kCodes = {"de", "en", "es", "fr", "pt", "it"};
 constexpr std::array<const char*, 6> kPrefixes = {"APP_",    "MENU_",    "TILEVIEWER_",
                                                   "INGAME_", "OPTIONS_", "LOADER_"};
-
-// The 3D regions, in catalogue order; each needs the display name "LOADER_" + its name in
-// capitals.
-constexpr std::array<const char*, 110> kRegions = {"UK",
-                                                   "Sizilien",
-                                                   "Spain",
-                                                   "Turkey",
-                                                   "France",
-                                                   "Germany",
-                                                   "Italy",
-                                                   "Baltic",
-                                                   "Poland",
-                                                   "BalkanGreece",
-                                                   "Ukraine",
-                                                   "Bulgarien",
-                                                   "California",
-                                                   "OregonWashington",
-                                                   "Montana",
-                                                   "Arizona",
-                                                   "Texas",
-                                                   "Louisiana",
-                                                   "Florida",
-                                                   "Minnesota",
-                                                   "Nebraska",
-                                                   "Ohio",
-                                                   "Wisconsin",
-                                                   "Virginia",
-                                                   "Maine",
-                                                   "GrandCanyon",
-                                                   "CanadaEastQuebec",
-                                                   "CanadaWestQuebec",
-                                                   "CanadaOntario",
-                                                   "CanadaManitoba",
-                                                   "CanadaAlberta",
-                                                   "CanadaBC",
-                                                   "MexSonara",
-                                                   "MexPuebla",
-                                                   "MexPanama",
-                                                   "CubaCaribbean",
-                                                   "Suriname",
-                                                   "Venezuela",
-                                                   "Colombia",
-                                                   "Peru",
-                                                   "BrazilAmazonas",
-                                                   "BrazilEast",
-                                                   "Bolivia",
-                                                   "Uruguay",
-                                                   "Falkland",
-                                                   "SouthGeorgia",
-                                                   "Galapagos",
-                                                   "Chimborazo",
-                                                   "Algeria",
-                                                   "Mali",
-                                                   "Libya",
-                                                   "Egypt",
-                                                   "NigNiaChadCARCam",
-                                                   "SudanSomalia",
-                                                   "CongoAngola",
-                                                   "TanzZamZimMoz",
-                                                   "NamBotSA",
-                                                   "Madagascar",
-                                                   "EyeOfAfrica",
-                                                   "SyriaIraq",
-                                                   "Saudi",
-                                                   "Iran",
-                                                   "AfgPak",
-                                                   "India",
-                                                   "Bangladesh",
-                                                   "NewZealand",
-                                                   "AustraliaWest",
-                                                   "AustraliaNT",
-                                                   "AustraliaQL",
-                                                   "AustraliaSouth",
-                                                   "AustraliaSET",
-                                                   "FijiNCVanTu",
-                                                   "PapuaSolomon",
-                                                   "IndonesiaEast",
-                                                   "IndonesiaCenter",
-                                                   "IndonesiaWest",
-                                                   "ThailandKambVietLaos",
-                                                   "Philippines",
-                                                   "Taiwan",
-                                                   "DemoIndonesiaBali",
-                                                   "Japan",
-                                                   "Korea",
-                                                   "ChinaHGGHK",
-                                                   "ChinaAJZJFTW",
-                                                   "ChinaHSSSPTHHS",
-                                                   "ChinaIM",
-                                                   "ChinaLJH",
-                                                   "ChinaQGN",
-                                                   "ChinaTibetNepalButhan",
-                                                   "ChinaXinjiang",
-                                                   "ChinaYGSC",
-                                                   "KazakhUzbekiTurmeniTajikiKyrgyz",
-                                                   "RussiaEast",
-                                                   "RussiaMiddle",
-                                                   "RussiaWest",
-                                                   "Mongolia",
-                                                   "NorwaySwedenFinland",
-                                                   "CanadaNunavut",
-                                                   "Greenland",
-                                                   "Iceland",
-                                                   "Alaska",
-                                                   "EasterIsland",
-                                                   "Hawaii",
-                                                   "FrenchPolynesia",
-                                                   "Kiribati",
-                                                   "Guam",
-                                                   "Micronesia",
-                                                   "Antarctica1",
-                                                   "Antarctica2",
-                                                   "Antarctica3"};
 
 // Ids the program looks up itself, with the number of values it fills in ("%1" … "%n"). Numbered
 // families are given by their stem and count.
@@ -257,12 +145,14 @@ TEST_F(LocalizationContent, IdsTheCodeLooksUpExistWithThePlaceholdersItFills) {
 
 TEST_F(LocalizationContent, EveryRegionHasItsDisplayName) {
   std::set<std::string> expected;
-  for (const char* region : kRegions) {
-    std::string id = std::string("LOADER_") + region;
+  // Every region of the catalogue needs the display name "LOADER_" + its name in capitals.
+  const auto& regions = TileSceneCatalogue::Regions();
+  for (std::string_view region : regions) {
+    std::string id = "LOADER_" + std::string(region);
     for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     expected.insert(id);
   }
-  ASSERT_EQ(expected.size(), kRegions.size());
+  ASSERT_EQ(expected.size(), regions.size());
   std::set<std::string> present;
   for (const auto& [id, text] : German())
     if (IsRegionId(id)) present.insert(id);

@@ -169,7 +169,10 @@ TEST_F(BundleManagerTest, ABundleThatDoesNotDecodeIsNeverCached) {
   ASSERT_TRUE(manifest);
   AssetBundleManifest edited;
   for (auto entry : manifest->entries()) {
-    if (entry.name == "tile_piece") entry.hash = ContentHash::Of(junk);
+    if (entry.name == "tile_piece") {
+      entry.hash = ContentHash::Of(junk);
+      entry.size = junk.size();
+    }
     edited.Add(entry);
   }
   bed_.WriteBundleBytes("Linux", edited.WriteBundle());
@@ -178,23 +181,10 @@ TEST_F(BundleManagerTest, ABundleThatDoesNotDecodeIsNeverCached) {
   EXPECT_FALSE(LoadTemplate("tile_piece", "piece")->GetAsset<NodeTemplate>());
   EXPECT_TRUE(AssetBundleManager::m_DownloadingErrors["tile_piece"].starts_with(
       "Failed downloading bundle tile_piece from " + bed_.BundleUrl("tile_piece") +
-      ": bundle tile_piece: "));
+      ": bundle tile_piece: "))
+      << AssetBundleManager::m_DownloadingErrors["tile_piece"];
   EXPECT_FALSE(AssetBundleManager::Cache().Has("tile_piece", ContentHash::Of(junk)));
   EXPECT_EQ(AssetBundleManager::Cache().occupiedBytes(), 0u);
-}
-
-TEST_F(BundleManagerTest, AManifestBundleThatDoesNotDecodeKeepsTheOfflineCopy) {
-  StartOnline();
-  const std::vector<std::uint8_t> copy = bed_.BundleBytes("Linux");
-  bed_.server().SetRoute(ContentServerBed::BundlePath("Linux"), {200, "not a bundle at all"});
-  bed_.StartRun();
-  ASSERT_TRUE(bed_.InitializeManager());
-  EXPECT_EQ(AssetBundleManager::m_DownloadingErrors["Linux"], "Linux is not a valid asset bundle.");
-  EXPECT_FALSE(AssetBundleManager::m_AssetBundleManifest);
-  std::vector<std::uint8_t> kept;
-  std::string error;
-  ASSERT_TRUE(ReadFileBytes(AssetBundleManager::OfflineManifestPath(), kept, error, 1 << 20));
-  EXPECT_EQ(kept, copy);
 }
 
 TEST_F(BundleManagerTest, ALoadBeforeTheManifestIsRefused) {

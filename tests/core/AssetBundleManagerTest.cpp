@@ -255,14 +255,15 @@ TEST(BundlePlatformTest, BaseAddressGetsThePlatformFolderAndASlash) {
   Environment::SetCurrent(previous);
 }
 
-TEST(BundlePlatformTest, OfflineAddressEscapesSegmentsButKeepsThoseWithABlank) {
+TEST(BundlePlatformTest, OfflineAddressEscapesEverySegment) {
   Environment previous = Environment::Current();
   Environment e = Environment::LinuxDesktop([](std::string_view) { return std::nullopt; });
   const std::pair<const char*, const char*> cases[] = {
       {"/home/ana/.local/share/kestrane", "file:///home/ana/.local/share/kestrane/Linux"},
       {"/data/50%#x", "file:///data/50%25%23x/Linux"},
       {"/data/my data/k+s", "file:///data/my%20data/k%2Bs/Linux"},
-      {"/data/a b+c", "file:///data/a%20b+c/Linux"},
+      {"/data/a b+c", "file:///data/a%20b%2Bc/Linux"},
+      {"/data/my data 50%", "file:///data/my%20data%2050%25/Linux"},
   };
   for (const auto& [dir, address] : cases) {
     e.SetPersistentDataPath(dir);

@@ -1,6 +1,7 @@
 // Special files and symbolic links planted in the data directory, as an unlucky user or another
 // program could leave them: start-up neither blocks nor fills memory on them, and nothing the
 // program stores, clears or removes reaches outside the data directory through a link.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "core/BundleManagerFixture.h"
 #include "platform/core/Log.h"
 #include "support/AllocationProbe.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "support/TempDir.h"
 #include "ui/GUIControl.h"
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialFile{"SparseFileOf4GiB", Planted::SparseFileOf4GiB,
                                   "is 4294967296 bytes, more than the 65536 allowed"},
                       SpecialFile{"Directory", Planted::Directory, "is not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A link planted at a name the settings are written through.
 struct PlantedLink {
@@ -128,7 +130,7 @@ TEST_P(SettingsLinkTest, WritingReplacesTheLinkAndLeavesItsTargetAlone) {
 INSTANTIATE_TEST_SUITE_P(DataDirectory, SettingsLinkTest,
                          ::testing::Values(PlantedLink{"AtTheTemporaryName", "settings.text.tmp"},
                                            PlantedLink{"AtTheSettingsFile", "settings.text"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The download cache and the offline manifest copy with links planted in their places: an
 // outside directory holding files the cache would otherwise store into, sweep or delete.
@@ -188,12 +190,13 @@ TEST_F(PlantedCacheLinkTest, ABundleFolderThatIsALinkReceivesNothingAndLosesNoth
 }
 
 TEST_F(PlantedCacheLinkTest, TheOfflineCopyIsWrittenInPlaceOfLinksAtItsNames) {
-  fs::create_symlink(outside_ / "other", bed_.persistentDir() / "Linux.download");
+  const std::string temporary = fmt::format("Linux.download.{}", ::getpid());
+  fs::create_symlink(outside_ / "other", bed_.persistentDir() / temporary);
   fs::create_symlink(outside_ / ".leftover.tmp", bed_.persistentDir() / "Linux");
   StartOnline();
   EXPECT_FALSE(fs::is_symlink(bed_.persistentDir() / "Linux"));
   EXPECT_EQ(ReadAll(bed_.persistentDir() / "Linux"), ReadAll(bed_.bundleDir() / "Linux"));
-  EXPECT_FALSE(fs::exists(bed_.persistentDir() / "Linux.download"));
+  EXPECT_FALSE(fs::exists(bed_.persistentDir() / temporary));
   ExpectOutsideUntouched();
 }
 

@@ -164,7 +164,7 @@ TEST(UserMarkers, TheExampleMakesSixMarkersAndOffersTheExampleFile) {
   Node* group = s.Group();
   ASSERT_TRUE(group);
   EXPECT_EQ(group->parent()->name(), "StaticMarkersGlobal");
-  EXPECT_EQ(group->layer(), 0);
+  EXPECT_EQ(group->layer(), 5);
   const Vec3 angles = group->eulerAngles();
   EXPECT_NEAR(angles.y, 360 - 88.75f, 1e-3f);
   EXPECT_NEAR(angles.x, 0, 1e-3f);

@@ -22,7 +22,8 @@ std::string ReadWhole(const std::string& path) {
 }  // namespace
 
 ProcessRun ProcessRun::Of(const std::string& exe, const std::vector<std::string>& args,
-                          const std::filesystem::path& scratch) {
+                          const std::filesystem::path& scratch,
+                          const std::filesystem::path& workingDir) {
   const std::string outPath = (scratch / "process.stdout").string();
   const std::string errPath = (scratch / "process.stderr").string();
   posix_spawn_file_actions_t actions;
@@ -31,6 +32,7 @@ ProcessRun ProcessRun::Of(const std::string& exe, const std::vector<std::string>
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
 
   std::vector<std::string> argvText{exe};
   // Runs of the program never reach the public disaster feed (a later --set of the test's own

@@ -167,18 +167,40 @@ bool TestHttpServer::Respond(int fd, const std::string& path) {
   }
   if (!found) route = Route{404, "not found\n", Behaviour::Normal};
 
-  std::string header = fmt::format(
-      "HTTP/1.1 {} {}\r\nContent-Length: {}\r\nContent-Type: application/octet-stream\r\n"
-      "Connection: close\r\n\r\n",
-      route.status, HttpReasonPhrase(route.status), route.body.size());
+  const bool endless = route.behaviour == Behaviour::Endless;
+  std::string header =
+      fmt::format("HTTP/1.1 {} {}\r\n", route.status, HttpReasonPhrase(route.status));
+  if (!endless) header += fmt::format("Content-Length: {}\r\n", route.body.size());
+  if (!route.contentEncoding.empty())
+    header += fmt::format("Content-Encoding: {}\r\n", route.contentEncoding);
+  header += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
   if (route.behaviour == Behaviour::Normal) return SendAll(fd, header + route.body);
+  if (!SendAll(fd, header)) return false;
 
-  const std::string_view part =
-      std::string_view(route.body).substr(0, route.sentBeforeFault.value_or(route.body.size() / 2));
-  if (!SendAll(fd, header) || !SendAll(fd, part)) return false;
-  if (route.behaviour == Behaviour::Stall) {
+  // Whether the server is stopping, after waiting up to ms for it.
+  const auto stopsWithin = [this](int ms) {
     std::unique_lock lock(mutex_);
-    stopped_.wait(lock, [this] { return stopping_; });
+    return stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+  };
+  if (route.behaviour == Behaviour::Drip) {
+    for (char c : route.body) {
+      if (!SendAll(fd, std::string(1, c)) || stopsWithin(kDripPauseMs)) break;
+    }
+  } else if (endless) {
+    // The body over and over, in pieces of at least 64 KiB so that it floods the client.
+    std::string piece = route.body;
+    while (!piece.empty() && piece.size() < (64u << 10)) piece += route.body;
+    while (!piece.empty() && SendAll(fd, piece) && !stopsWithin(0)) {
+    }
+  } else {
+    const std::string_view part =
+        std::string_view(route.body)
+            .substr(0, route.sentBeforeFault.value_or(route.body.size() / 2));
+    if (!SendAll(fd, part)) return false;
+    if (route.behaviour == Behaviour::Stall) {
+      std::unique_lock lock(mutex_);
+      stopped_.wait(lock, [this] { return stopping_; });
+    }
   }
   ::shutdown(fd, SHUT_RDWR);
   return false;

@@ -16,19 +16,24 @@ namespace kst::test {
 
 // A small HTTP/1.1 server for tests on 127.0.0.1 at an ephemeral port. It serves canned routes
 // and files below a root folder (anything else is 404), counts requests per path, and can
-// misbehave on purpose: close the connection part-way through a body, or stall after part of
-// it until stopped. Runs on threads of its own inside the test process; Stop() (or the
-// destructor) ends them cleanly, cutting stalled connections.
+// misbehave on purpose as a hostile server would: close the connection part-way through a body,
+// stall after part of it until stopped, drip the body a byte at a time, or repeat the body
+// without end (no declared length). Runs on threads of its own inside the test process; Stop() (or
+// the destructor) ends them cleanly, cutting stalled connections.
 class TestHttpServer {
  public:
-  enum class Behaviour { Normal, CloseMidBody, Stall };
+  enum class Behaviour { Normal, CloseMidBody, Stall, Drip, Endless };
   struct Route {
     int status = 200;
     std::string body;
     Behaviour behaviour = Behaviour::Normal;
     // How much of the body goes out before it is cut or stalled (by default half of it).
     std::optional<size_t> sentBeforeFault = std::nullopt;
+    // A "Content-Encoding" header for a body the test has encoded itself (for example "gzip").
+    std::string contentEncoding = {};
   };
+  // Drip: one byte of the body, then this pause, until the body is out or the server stops.
+  static constexpr int kDripPauseMs = 200;
 
   explicit TestHttpServer(std::filesystem::path root = {});
   ~TestHttpServer();

@@ -33,17 +33,21 @@ namespace fs = std::filesystem;
 constexpr const char* kBundleFolder = "/_assetbundles/globe2019/Linux/";
 
 // Two regions, each with a dependency; by name the dependency of "loader_alpha" is listed before
-// it and that of "loader_beta" after it. The dependencies carry some 64 KB of barely
-// compressible text, so that the cache's size shows in the label.
+// it and that of "loader_beta" after it. Every bundle carries some 64 KB of barely compressible
+// text, so that the cache's size shows in the label and every bundle is larger than the
+// 1000-byte bodies that the tests stall on (a body beyond the size the manifest lists would be
+// cut off at once).
 constexpr const char* kDescription = R"({
   "platform": "Linux",
   "bundles": [
     {"name": "alpha_shared", "assets": [{"file": "pad.txt", "kind": "text", "name": "pad"}]},
     {"name": "loader_alpha", "dependencies": ["alpha_shared"],
-     "assets": [{"file": "LOWRES_Alpha.json", "kind": "scene", "name": "LOWRES_Alpha"}]},
+     "assets": [{"file": "LOWRES_Alpha.json", "kind": "scene", "name": "LOWRES_Alpha"},
+                {"file": "pad.txt", "kind": "text", "name": "pad"}]},
     {"name": "shared_beta", "assets": [{"file": "pad.txt", "kind": "text", "name": "pad"}]},
     {"name": "loader_beta", "dependencies": ["shared_beta"],
-     "assets": [{"file": "LOWRES_Beta.json", "kind": "scene", "name": "LOWRES_Beta"}]}
+     "assets": [{"file": "LOWRES_Beta.json", "kind": "scene", "name": "LOWRES_Beta"},
+                {"file": "pad.txt", "kind": "text", "name": "pad"}]}
   ]
 })";
 

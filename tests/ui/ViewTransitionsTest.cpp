@@ -143,8 +143,8 @@ TEST_F(ViewTransitionsTest, AbortDownloadRunsItsStepsAndTheWholeReturnToTheMenuI
   ASSERT_TRUE(gc().m_DownloadRunning);
 
   Send("AbortDownload");
-  // Its own steps.
-  EXPECT_EQ(Engine::Get().tasks().taskCount(), 0u);
+  // Its own steps (tasks of other components, the start-up's catalogue and feed loaders, go on).
+  EXPECT_EQ(Engine::Get().tasks().taskCount(&gc()), 0u);
   EXPECT_FALSE(gc().m_DownloadRunning);
   EXPECT_FALSE(Shown("Root/CanvasLoadingScreen/LoadingScreenPanel"));
   EXPECT_FALSE(Shown("Root/CanvasLoadingScreen/LoadingScreenPanel/LoadingScreenAbortButton"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
@@ -51,6 +52,8 @@ constexpr MapButton kMapButtons[] = {
 class MapButtonsWalk : public ::testing::TestWithParam<MapButton> {};
 
 TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
   MainScene scene;
   ClickThrough ui(scene);
   ui.SetScreen(1280, 720);
@@ -71,6 +74,29 @@ TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
       << ui.InMainMenu().message();
   EXPECT_TRUE(ui.NoneShown(kNotOverAGlobe));
   EXPECT_TRUE(ui.Shown(content + "SlideViewMainMenu/" + c.tab));
+}
+
+// The globe view says that it loads while the library of a higher resolution is on its way, and
+// stops saying so once it has been applied.
+TEST(MapLibraryLoading, TheGlobeViewShowsItLoadsUntilTheLibraryIsApplied) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+  MainScene scene;
+  ClickThrough ui(scene);
+  ui.SetScreen(1280, 720);
+  ASSERT_TRUE(scene.LoadAndStartUp());
+  constexpr const char* kHint = "Root/CanvasLoadingScreen/LoadingHint";
+  const std::string content(kContent);
+  ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/TabBorderless"));
+  EXPECT_TRUE(ui.NotShown(kHint));
+  ASSERT_TRUE(ui.Tap(content + "GroupBorderless/ButtonEarth8K", 0));
+  EXPECT_TRUE(ui.Shown(kHint));
+  EXPECT_TRUE(ui.NoneUntranslated());
+  const ApplicationData* ado = ApplicationData::GetADO();
+  EXPECT_TRUE(scene.RunUntil(
+      [&] { return ado->BaseResolution == ActiveGlobalTextureResolution::Resolution_8K; }));
+  scene.Step();
+  EXPECT_TRUE(ui.NotShown(kHint));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, MapButtonsWalk, ::testing::ValuesIn(kMapButtons),

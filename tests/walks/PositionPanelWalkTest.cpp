@@ -1,6 +1,7 @@
 // Walks through the position panel of the globe view as a person clicks and types.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/ApplicationData.h"
@@ -168,6 +169,40 @@ TEST_F(PositionPanelWalk, MyLocationFillsInTheFallbackPosition) {
             BuildSettings::Global().GetString("FallbackDevicePosition"));
   EXPECT_TRUE(ui.Shown(kPanel));  // filling in moves nothing
   EXPECT_FALSE(MarkerDirection());
+}
+
+}  // namespace
+}  // namespace kst::test
+
+namespace kst::test {
+namespace {
+
+// The index that the content step builds from every place of the cities dump.
+TEST(PositionPanelWithThePlacesOfTheContent, TypingTokyoSuggestsTokyoFirst) {
+  const std::string places = std::string(KST_BUILD_CONTENT_DIR) + "/places/places.idx";
+  if (!std::filesystem::exists(places))
+    GTEST_SKIP() << "place index not built (scripts/content.sh)";
+  MainScene scene;
+  ClickThrough ui(scene);
+  BuildSettings::Global().Set("PlaceIndexFile", places);
+  ui.SetScreen(1280, 720);
+  scene.Load();
+  ASSERT_TRUE(scene.StartUp());
+  ASSERT_TRUE(ui.Tap(kGlobeButton, 5));
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Tap(InPanel("InputPositionLat")));
+  ui.Type("tokyo");
+  const Node* label = ui.Find(InPanel("PlaceSuggestionList/Suggestion1/Label"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "Tokyo (JP)");
+  for (const char* typed : {"sao paulo", "koln"}) {
+    SCOPED_TRACE(typed);
+    ApplicationData::GetADO()->gc->InputPositionLat->SetText(typed);
+    scene.Step(2);
+    EXPECT_NE(label->GetComponent<Text>()->text.find(typed[0] == 's' ? "São Paulo" : "Köln"),
+              std::string::npos)
+        << label->GetComponent<Text>()->text;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
 #include "platform/ui/Text.h"
@@ -31,6 +32,8 @@ std::string TextOf(const ClickThrough& ui, const std::string& path) {
 class TourWalk : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!GlobeContent::Available())
+      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
     ui.SetScreen(1280, 720);
     ASSERT_TRUE(scene.LoadAndStartUp());
     ado = ApplicationData::GetADO();

@@ -137,6 +137,18 @@ MeshData SeaQuad(const RegionBox& box) {
   return quad;
 }
 
+// The legend's ramp: the colours from the region's highest point (top row) to its lowest.
+Raster LegendRamp(const ColorRamp& ramp, float minMetres, float maxMetres) {
+  constexpr int kRows = 128, kColumns = 4;
+  Raster out(kColumns, kRows, 3);
+  for (int y = 0; y < kRows; ++y) {
+    const auto rgb = ramp.Color(maxMetres - (maxMetres - minMetres) * y / (kRows - 1));
+    for (int x = 0; x < kColumns; ++x)
+      for (int c = 0; c < 3; ++c) out.at(x, y, c) = rgb[c];
+  }
+  return out;
+}
+
 json CameraNodes(const Vec3& target) {
   // The orbit camera looks north, down at 40°, from the south side of its target point (the
   // flat world's z grows southward).
@@ -250,12 +262,16 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   nodes.push_back(json{{"name", "Directional light"},
                        {"rotation", {45, -30, 0}},
                        {"components", {Component("Light", {{"type", 0}, {"intensity", 1}})}}});
+  region.Add("HeightRamp.jpg", AssetKind::Image,
+             JpegBytes(LegendRamp(ramp_, summary.minMetres, summary.maxMetres), kJpegQuality));
+  assets.push_back(Texture("HeightRamp", "HeightRamp.jpg"));
   nodes.push_back(json{{"name", box.name},
                        {"components",
                         {Component("TileManager", {{"ASTER_Data", false},
                                                    {"StaticMarkers", "StaticMarkers"},
                                                    {"HeightMinMetres", summary.minMetres},
-                                                   {"HeightMaxMetres", summary.maxMetres}})}},
+                                                   {"HeightMaxMetres", summary.maxMetres},
+                                                   {"HeightRamp", "HeightRamp"}})}},
                        {"children", tileNodes}});
   nodes.push_back(json{{"name", "StaticMarkers"}});
   region.AddMesh("Sea", SeaQuad(box));

@@ -8,17 +8,21 @@
 
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleName.h"
+#include "platform/bundle/BundleReader.h"
 #include "platform/bundle/BundleWriter.h"
 #include "platform/bundle/ContentHash.h"
 #include "platform/core/Log.h"
+#include "platform/text/JsonDepth.h"
 
 namespace kst {
 namespace {
 
 constexpr std::string_view kFormat = "kestrane-bundle-manifest";
 constexpr int kFormatVersion = 1;
-// A manifest lists a few hundred bundles; anything far larger is not one.
-constexpr size_t kMaxJsonBytes = size_t{64} << 20;
+// A manifest lists a few hundred bundles in some 100 bytes each; anything far larger is not one.
+constexpr size_t kMaxJsonBytes = size_t{4} << 20;
+// Lists in objects in a list in an object: nothing deeper is part of the format.
+constexpr int kMaxJsonDepth = 8;
 
 using Json = nlohmann::json;
 
@@ -44,6 +48,11 @@ std::optional<AssetBundleManifest::Entry> EntryFromJson(const Json& j, size_t in
   }
   if (!AssetBundleManifest::IsConsistent(e.name, e.variant)) {
     return fail("name and variant do not fit together");
+  }
+  if (auto size = j.find("size"); size != j.end()) {
+    if (!size->is_number_unsigned() || size->get<std::uint64_t>() > BundleReader::kMaxFileBytes)
+      return fail("size is not a bundle file's size");
+    e.size = size->get<std::uint64_t>();
   }
   if (auto deps = j.find("dependencies"); deps != j.end()) {
     if (!deps->is_array()) return fail("dependencies are not a list");
@@ -91,6 +100,11 @@ std::vector<std::string> AssetBundleManifest::GetAllAssetBundlesWithVariant() co
 std::string AssetBundleManifest::GetAssetBundleHash(std::string_view name) const {
   const Entry* e = Find(name);
   return e ? e->hash : std::string();
+}
+
+std::uint64_t AssetBundleManifest::GetAssetBundleSize(std::string_view name) const {
+  const Entry* e = Find(name);
+  return e ? e->size : 0;
 }
 
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(std::string_view name) const {
@@ -143,6 +157,7 @@ std::string AssetBundleManifest::ToJson() const {
   for (const auto& e : entries_) {
     Json j = {{"name", e.name}, {"hash", e.hash}, {"dependencies", e.dependencies}};
     if (!e.variant.empty()) j["variant"] = e.variant;
+    if (e.size > 0) j["size"] = e.size;
     bundles.push_back(std::move(j));
   }
   Json root = {{"format", kFormat}, {"version", kFormatVersion}, {"bundles", std::move(bundles)}};
@@ -153,6 +168,10 @@ std::optional<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_vie
                                                                  std::string& error) {
   if (json.size() > kMaxJsonBytes) {
     error = "manifest: too large";
+    return std::nullopt;
+  }
+  if (!JsonDepthWithin(json, kMaxJsonDepth)) {
+    error = "manifest: nested deeper than the format";
     return std::nullopt;
   }
   Json root = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);

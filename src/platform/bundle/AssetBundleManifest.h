@@ -27,6 +27,9 @@ class AssetBundleManifest {
     std::string variant;                    // empty when the bundle has none
     std::string hash;                       // ContentHash of the bundle file
     std::vector<std::string> dependencies;  // direct, full names
+    // Bytes of the bundle file: a download is cut off beyond it. 0 when the manifest does not
+    // say (manifests of older builds), which leaves the reader's own bound.
+    std::uint64_t size = 0;
   };
 
   // Adds a bundle at the end of the list. An entry with a name already listed, an ill-formed
@@ -39,6 +42,8 @@ class AssetBundleManifest {
   std::vector<std::string> GetAllAssetBundlesWithVariant() const;
   // The content hash of the bundle, or empty when it is not listed.
   std::string GetAssetBundleHash(std::string_view name) const;
+  // The bundle file's listed size, or 0 when it is not listed or its size is not given.
+  std::uint64_t GetAssetBundleSize(std::string_view name) const;
   // The bundle's own dependencies, as listed.
   std::vector<std::string> GetDirectDependencies(std::string_view name) const;
   // Direct and indirect dependencies, each once, every bundle after the bundles it depends on

@@ -383,7 +383,7 @@ std::optional<BundleBuilder::Result> BundleBuilder::Build(const fs::path& source
   for (auto& b : bundles) {
     std::vector<std::uint8_t> file = b.writer.Write(level);
     if (!WriteOut(outDir / b.name, file, result, error)) return std::nullopt;
-    manifest.Add({b.name, b.variant, ContentHash::Of(file), b.dependencies});
+    manifest.Add({b.name, b.variant, ContentHash::Of(file), b.dependencies, file.size()});
   }
   if (!WriteOut(outDir / result.platform, manifest.WriteBundle(), result, error))
     return std::nullopt;

@@ -16,6 +16,9 @@ namespace kst {
 class BundleReader {
  public:
   static constexpr std::uint64_t kDefaultMaxPayloadBytes = std::uint64_t{1} << 30;
+  // The largest bundle file the reader can accept: a payload of the default bound that did not
+  // compress, with its header and index.
+  static constexpr std::uint64_t kMaxFileBytes = kDefaultMaxPayloadBytes + (std::uint64_t{1} << 24);
 
   // The bundle in bytes, named name; nothing and an error text when bytes are not a valid
   // bundle or its payload would exceed maxPayloadBytes.

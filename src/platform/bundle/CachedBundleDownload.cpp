@@ -7,6 +7,7 @@
 #include "platform/bundle/ContentHash.h"
 #include "platform/bundle/DownloadCache.h"
 #include "platform/core/Log.h"
+#include "platform/net/RequestDeadlines.h"
 #include "platform/net/WebClient.h"
 
 namespace kst {
@@ -40,6 +41,8 @@ void CachedBundleDownload::Send() {
     // A damaged entry was removed by Load; fetch the bundle again.
   }
   request_ = client_.Get(url_);
+  request_->SetLimits(
+      BundleRequestLimits(listedSize_ > 0 ? listedSize_ : BundleReader::kMaxFileBytes));
   request_->Send();
 }
 

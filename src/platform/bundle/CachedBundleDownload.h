@@ -29,6 +29,9 @@ class CachedBundleDownload : public Download {
   CachedBundleDownload(const CachedBundleDownload&) = delete;
   CachedBundleDownload& operator=(const CachedBundleDownload&) = delete;
 
+  // The bundle file's size as the manifest lists it (0: not listed): the download is cut off
+  // beyond it. Only before Send.
+  void SetListedSize(std::uint64_t bytes) { listedSize_ = bytes; }
   // Looks in the cache (finishing at once on a hit) or starts the request. Once only.
   void Send();
 
@@ -54,6 +57,7 @@ class CachedBundleDownload : public Download {
   WebClient& client_;
   DownloadCache* cache_;
   std::string url_, name_, hash_;
+  std::uint64_t listedSize_ = 0;
   bool sent_ = false;
   bool fromCache_ = false;
   // Advancing happens inside the const queries, so the result state is mutable.

@@ -107,12 +107,18 @@ std::shared_ptr<const Bundle> DownloadCache::Load(std::string_view name, std::st
   if (!InsideCache(name) || !IsRegularFileHere(path)) return nullptr;
   const std::uint64_t size = FileSize(path);
   // A stored entry never exceeds what the reader accepts; a larger file is damage.
-  constexpr std::uint64_t kMaxFileBytes = BundleReader::kDefaultMaxPayloadBytes + (1u << 24);
+  constexpr std::uint64_t kMaxFileBytes = BundleReader::kMaxFileBytes;
   std::vector<std::uint8_t> bytes;
   std::string error;
   std::optional<Bundle> bundle;
   if (ReadFileBytes(path, bytes, error, kMaxFileBytes)) {
-    bundle = BundleReader::Read(bytes, std::string(name), error);
+    // The name promises the content: an entry replaced by another bundle (valid as it may be)
+    // is damage like any other.
+    if (const std::string actual = ContentHash::Of(bytes); actual != hash) {
+      error = fmt::format("its content hash is {}", actual);
+    } else {
+      bundle = BundleReader::Read(bytes, std::string(name), error);
+    }
   }
   if (!bundle) {
     Log::Error(fmt::format("DownloadCache: removed damaged entry {}/{}: {}", name, hash, error));

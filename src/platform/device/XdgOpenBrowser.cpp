@@ -1,56 +1,44 @@
 #include "platform/device/XdgOpenBrowser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "platform/core/Log.h"
 
-extern char** environ;
-
 namespace kst {
 
-XdgOpenBrowser::XdgOpenBrowser(std::string program) : program_(std::move(program)) {}
+XdgOpenBrowser::XdgOpenBrowser(std::string program) : programs_{std::move(program)} {}
 
-XdgOpenBrowser::~XdgOpenBrowser() {
-  // Never block the program's end on a browser; what is still running is left to init.
-  CollectEnded();
+XdgOpenBrowser::XdgOpenBrowser(std::vector<std::string> programs) : programs_(std::move(programs)) {
+  if (programs_.empty()) programs_.push_back("xdg-open");
 }
 
+std::vector<std::string> XdgOpenBrowser::DesktopOpeners(const std::string& first) {
+  std::vector<std::string> openers{first, "sensible-browser"};
+  const char* browser = std::getenv("BROWSER");
+  std::string_view list = browser ? browser : "";
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    const std::string_view entry = list.substr(0, colon);
+    list = colon == list.npos ? std::string_view{} : list.substr(colon + 1);
+    // An entry with arguments or a "%s" place needs a shell, which is never used.
+    if (entry.empty() || entry.find_first_of(" \t%") != entry.npos) continue;
+    if (std::find(openers.begin(), openers.end(), entry) == openers.end())
+      openers.emplace_back(entry);
+  }
+  return openers;
+}
+
+// The first opener that starts takes the address; the error log names them all when none does.
 bool XdgOpenBrowser::Launch(const std::string& address) {
-  CollectEnded();
-  std::string program = program_;
-  std::string argument = address;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int error = ::posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    Log::Error(fmt::format("Browser: can't start {}: {}", program_, std::strerror(error)));
-    return false;
-  }
-  children_.push_back(pid);
-  return true;
-}
-
-void XdgOpenBrowser::CollectEnded() {
-  std::erase_if(children_, [](pid_t pid) {
-    int status = 0;
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno != EINTR);
-  });
-}
-
-void XdgOpenBrowser::WaitForChildren() {
-  for (pid_t pid : children_) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  children_.clear();
+  std::string error;
+  for (const std::string& program : programs_)
+    if (starter_.Start(program, {address}, error)) return true;
+  Log::Error(fmt::format("Browser: can't start {}: {}", fmt::join(programs_, ", "), error));
+  return false;
 }
 
 }  // namespace kst

@@ -1,7 +1,13 @@
 #include "platform/net/CurlWebRequest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "platform/net/HttpStatus.h"
@@ -33,6 +39,7 @@ constexpr std::array kErrorTexts = {
     ErrorText{CURLE_FILE_COULDNT_READ_FILE, "Cannot read file"},
     ErrorText{CURLE_BAD_CONTENT_ENCODING, "Unrecognized content encoding"},
     ErrorText{CURLE_OUT_OF_MEMORY, "Out of memory"},
+    ErrorText{CURLE_FILESIZE_EXCEEDED, "Response too large"},
 };
 
 std::string CurlErrorText(CURLcode code) {
@@ -57,6 +64,42 @@ bool NamesItsScheme(std::string_view url) {
 constexpr std::string_view kShutdownText = "Web client shut down";
 constexpr std::string_view kTooLargeText = "Response too large";
 
+// Why the local file a file:// address names cannot be read, or empty. libcurl would open a FIFO
+// or a device and wait on it (a FIFO without a writer blocks the program in open(), /dev/zero
+// never ends), so only a regular file within maxBytes is handed to it. The file is opened
+// without blocking just to see what it is.
+std::string LocalFileProblem(std::string_view url, std::uint64_t maxBytes) {
+  CURLU* parts = curl_url();
+  char* path = nullptr;
+  std::string problem;
+  if (curl_url_set(parts, CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
+    problem = "Malformed address";
+  } else {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    if (fd < 0) {
+      problem = "Cannot read file";
+    } else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      problem = "Cannot read file: not a regular file";
+    } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+      problem = std::string(kTooLargeText);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  curl_free(path);
+  curl_url_cleanup(parts);
+  return problem;
+}
+
+bool IsFileAddress(std::string_view url) {
+  constexpr std::string_view kScheme = "file://";
+  return url.size() >= kScheme.size() &&
+         std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
 }  // namespace
 
 CurlTransfers::CurlTransfers() {
@@ -80,11 +123,17 @@ void CurlWebRequest::OnSend() {
     Finish(0, CurlErrorText(CURLE_URL_MALFORMAT));
     return;
   }
+  const auto& o = transfers_->options;
+  if (IsFileAddress(url())) {
+    if (std::string problem = LocalFileProblem(url(), maxBytes()); !problem.empty()) {
+      Finish(0, std::move(problem));
+      return;
+    }
+  }
   if (!transfers_->multi || !(easy_ = curl_easy_init())) {
     Finish(0, "Cannot start request");
     return;
   }
-  const auto& o = transfers_->options;
   curl_easy_setopt(easy_, CURLOPT_URL, url().c_str());
   curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
@@ -96,6 +145,12 @@ void CurlWebRequest::OnSend() {
   curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, o.connectTimeoutSeconds);
   curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
   curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
+  // A declared length over the bound ends the transfer before the body; the body callback
+  // holds the bound for bodies of no or false declared length, and after decoding.
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes()));
+  if (limits().deadlineSeconds > 0)
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::ceil(limits().deadlineSeconds * 1000.0)));
   curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Kestrane");
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlWebRequest::OnBody);
@@ -112,6 +167,12 @@ void CurlWebRequest::OnSend() {
     return;
   }
   transfers_->inFlight[easy_] = this;
+}
+
+std::uint64_t CurlWebRequest::maxBytes() const {
+  const std::uint64_t own = limits().maxBytes;
+  const std::uint64_t client = transfers_->options.maxResponseBytes;
+  return own > 0 ? std::min(own, client) : client;
 }
 
 void CurlWebRequest::OnAbort() {
@@ -131,6 +192,9 @@ void CurlWebRequest::Complete(CURLcode result) {
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   Release();
   if (result != CURLE_OK) {
+    // A request past one of its bounds keeps nothing of what arrived.
+    if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED || result == CURLE_OPERATION_TIMEDOUT)
+      mutableData() = {};
     Finish(code, tooLarge_ ? std::string(kTooLargeText) : CurlErrorText(result));
   } else if (code >= 400) {
     Finish(code, HttpErrorText(statusLine_, code));
@@ -148,7 +212,7 @@ size_t CurlWebRequest::OnBody(char* data, size_t size, size_t count, void* self)
   auto* request = static_cast<CurlWebRequest*>(self);
   size_t bytes = size * count;
   auto& body = request->mutableData();
-  if (body.size() + bytes > request->transfers_->options.maxResponseBytes) {
+  if (body.size() + bytes > request->maxBytes()) {
     request->tooLarge_ = true;
     return 0;  // makes libcurl end the transfer with a write error
   }

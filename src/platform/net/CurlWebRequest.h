@@ -42,6 +42,8 @@ class CurlWebRequest final : public WebRequest {
   void OnAbort() override;
   // Takes the easy handle out of the multi handle and frees it.
   void Release();
+  // The body bound: the request's own, within the client's.
+  std::uint64_t maxBytes() const;
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);

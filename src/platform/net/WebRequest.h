@@ -20,10 +20,22 @@ class WebRequest : public Download {
  public:
   static constexpr std::string_view kAbortedText = "Request aborted";
 
+  // Bounds of one request beyond the client's own: at most maxBytes of body (counted after any
+  // content decoding, so a compressed bomb is cut off as it expands), and done within
+  // deadlineSeconds of Send however slowly the bytes trickle in. Zero leaves a bound to the
+  // client. A request past a bound ends with an error and keeps no body.
+  struct Limits {
+    std::uint64_t maxBytes = 0;
+    double deadlineSeconds = 0;
+  };
+
   ~WebRequest() override;
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
+  // Sets the bounds; only before Send.
+  void SetLimits(Limits limits) { limits_ = limits; }
+  const Limits& limits() const { return limits_; }
   // Starts the transfer; a second call does nothing.
   void Send();
   bool isSent() const { return sent_; }
@@ -57,6 +69,7 @@ class WebRequest : public Download {
 
  private:
   std::string url_;
+  Limits limits_;
   std::vector<std::uint8_t> data_;
   std::string error_;
   long responseCode_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/scenefile/ComponentRegistry.h"
 #include "platform/scenefile/JsonPointer.h"
 #include "platform/scenefile/ScenePath.h"
+#include "platform/text/JsonDepth.h"
 
 namespace kst {
 namespace {
@@ -121,6 +122,13 @@ std::string SceneFileLoad::Relative(const std::string& from, std::string_view pa
 
 std::optional<size_t> SceneFileLoad::ReadDocument(const std::string& source, std::string_view text,
                                                   int depth) {
+  // The parser builds every level it meets before the loader's own node depth bound applies;
+  // far deeper text than that bound could use is refused before it is parsed.
+  constexpr int kMaxJsonDepth = 256 * kMaxNodeDepth;
+  if (!JsonDepthWithin(text, kMaxJsonDepth)) {
+    Error(source, "", fmt::format("nested deeper than {} levels", kMaxJsonDepth));
+    return std::nullopt;
+  }
   auto doc = std::make_unique<json>();
   try {
     *doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);

@@ -138,6 +138,12 @@ void TaskScheduler::Sweep() {
                tasks_.end());
 }
 
+size_t TaskScheduler::taskCount(const Component* owner) const {
+  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [&](const TaskHandle& s) {
+    return s->hasOwner && s->owner.object() == owner && !s->done;
+  }));
+}
+
 size_t TaskScheduler::taskCount() const {
   return static_cast<size_t>(
       std::count_if(tasks_.begin(), tasks_.end(), [](const TaskHandle& s) { return !s->done; }));

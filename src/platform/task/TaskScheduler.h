@@ -25,6 +25,8 @@ class TaskScheduler {
   void ResumeEndOfFrame(long frame);
 
   size_t taskCount() const;
+  // The tasks of one owner that have not ended.
+  size_t taskCount(const Component* owner) const;
   long currentFrame() const { return frame_; }
   double currentTime() const { return time_; }
 

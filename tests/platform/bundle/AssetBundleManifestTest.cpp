@@ -122,6 +122,16 @@ TEST(AssetBundleManifest, BadJsonIsRefusedWithItsReason) {
        "manifest: bundle 0: unusable dependency name"},
       {doc(R"({"name": "a", "hash": )" + h + R"(}, {"name": "a", "hash": )" + h + "}"),
        "manifest: bundle a listed twice"},
+      {doc(R"({"name": "a", "hash": )" + h + R"(, "size": -1})"),
+       "manifest: bundle 0: size is not a bundle file's size"},
+      {doc(R"({"name": "a", "hash": )" + h + R"(, "size": 1e300})"),
+       "manifest: bundle 0: size is not a bundle file's size"},
+      {doc(R"({"name": "a", "hash": )" + h + R"(, "size": 18446744073709551615})"),
+       "manifest: bundle 0: size is not a bundle file's size"},
+      {std::string(100000, '[') + std::string(100000, ']'),
+       "manifest: nested deeper than the format"},
+      {doc(R"({"name": "a", "hash": )" + h + R"(, "x": )" + std::string(5 << 20, '1') + "}"),
+       "manifest: too large"},
   };
   for (const auto& c : cases) {
     std::string error;

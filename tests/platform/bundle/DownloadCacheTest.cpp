@@ -197,6 +197,24 @@ TEST_F(DownloadCacheTest, DamagedEntriesAreRemovedAndLeftoversCleaned) {
   EXPECT_EQ(cache.occupiedBytes(), 0u);
 }
 
+// The name promises the content: another valid bundle put in place of an entry (the 4K map
+// replaced by the borders imagery, say) is refused and removed like damage, so that the right
+// bundle is downloaded again.
+TEST_F(DownloadCacheTest, AnEntryReplacedByAnotherValidBundleIsRemoved) {
+  const auto bytes = MakeBundle("the right one");
+  const auto other = MakeBundle("another one");
+  const auto hash = ContentHash::Of(bytes);
+  DownloadCache cache(cacheDir_);
+  ASSERT_TRUE(cache.Store("b", hash, bytes));
+  std::ofstream(cacheDir_ / "b" / hash, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(other.data()), std::streamsize(other.size()));
+  EXPECT_EQ(cache.Load("b", hash), nullptr);
+  ASSERT_FALSE(Log::ErrorLines().empty());
+  EXPECT_EQ(Log::ErrorLines().back(), "DownloadCache: removed damaged entry b/" + hash +
+                                          ": its content hash is " + ContentHash::Of(other));
+  EXPECT_FALSE(cache.Has("b", hash));
+}
+
 TEST_F(DownloadCacheTest, UnusableDirectoryIsNotReady) {
   std::ofstream(dir_ / "file") << "not a directory";
   DownloadCache cache(dir_ / "file" / "cache");

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -120,7 +121,7 @@ TEST_F(BrowserTest, TheDesktopOpenerGetsTheAddressAsItsOneArgumentWithoutAShell)
   EXPECT_TRUE(browser.Open(tricky));
   EXPECT_TRUE(browser.Open("https://example.test/second"));
   EXPECT_FALSE(browser.Open("file:///etc/passwd"));
-  browser.WaitForChildren();
+  EXPECT_TRUE(browser.WaitForChildren(20));
   EXPECT_EQ(browser.runningChildren(), 0u);
   EXPECT_EQ(RecordedRuns(temp), (std::multiset<std::string>{"1\n" + tricky + "\n",
                                                             "1\nhttps://example.test/second\n"}));
@@ -135,6 +136,37 @@ TEST_F(BrowserTest, AMissingOpenerIsLogged) {
   EXPECT_EQ(Log::ErrorLines()[0],
             "Browser: can't start kestrane-no-such-opener: No such file or directory");
   EXPECT_EQ(XdgOpenBrowser().program(), "xdg-open");
+}
+
+// The desktop's openers in turn: the first that starts takes the address; when none starts, the
+// error log names them all.
+TEST_F(BrowserTest, TheOpenersAreTriedInTurn) {
+  TempDir temp;
+  XdgOpenBrowser browser(
+      std::vector<std::string>{"kestrane-no-such-opener", WriteRecordingOpener(temp)});
+  EXPECT_TRUE(browser.Open("https://example.test/"));
+  EXPECT_TRUE(browser.WaitForChildren(20));
+  EXPECT_EQ(RecordedRuns(temp), (std::multiset<std::string>{"1\nhttps://example.test/\n"}));
+  EXPECT_EQ(Log::ErrorLines(), std::vector<std::string>{});
+
+  XdgOpenBrowser none(
+      std::vector<std::string>{"kestrane-no-such-opener", "kestrane-no-such-opener-either"});
+  EXPECT_FALSE(none.Open("https://example.test/"));
+  EXPECT_EQ(Log::ErrorLines(),
+            std::vector<std::string>{"Browser: can't start kestrane-no-such-opener, "
+                                     "kestrane-no-such-opener-either: No such file or directory"});
+}
+
+TEST_F(BrowserTest, TheDesktopOpenersAreXdgOpenSensibleBrowserThenBrowser) {
+  const char* saved = std::getenv("BROWSER");
+  const std::string before = saved ? saved : "";
+  ::setenv("BROWSER", "firefox:w3m %s:xdg-open::lynx", 1);
+  EXPECT_EQ(XdgOpenBrowser::DesktopOpeners(),
+            (std::vector<std::string>{"xdg-open", "sensible-browser", "firefox", "lynx"}));
+  ::unsetenv("BROWSER");
+  EXPECT_EQ(XdgOpenBrowser::DesktopOpeners("my-opener"),
+            (std::vector<std::string>{"my-opener", "sensible-browser"}));
+  if (saved) ::setenv("BROWSER", before.c_str(), 1);
 }
 
 }  // namespace

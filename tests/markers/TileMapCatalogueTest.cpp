@@ -1,4 +1,4 @@
-#include "tiles/TileMapCatalogue.h"
+#include "markers/TileMapCatalogue.h"
 
 #include <gtest/gtest.h>
 

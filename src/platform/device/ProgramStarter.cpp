@@ -1,0 +1,67 @@
+#include "platform/device/ProgramStarter.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace kst {
+
+ProgramStarter::~ProgramStarter() {
+  // Never block the program's end on a started program; what is still running is left to init.
+  CollectEnded();
+}
+
+bool ProgramStarter::Start(const std::string& program, const std::vector<std::string>& arguments,
+                           std::string& error) {
+  CollectEnded();
+  std::vector<std::string> strings;
+  strings.reserve(arguments.size() + 1);
+  strings.push_back(program);
+  strings.insert(strings.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int result = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (result != 0) {
+    error = std::strerror(result);
+    return false;
+  }
+  children_.push_back(pid);
+  return true;
+}
+
+void ProgramStarter::CollectEnded() {
+  std::erase_if(children_, [](pid_t pid) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno != EINTR);
+  });
+}
+
+bool ProgramStarter::WaitForChildren(double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double>(maxSeconds);
+  for (;;) {
+    CollectEnded();
+    if (children_.empty()) return true;
+    if (Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Log::Info(
+      fmt::format("{} started program(s) still running are left to themselves", children_.size()));
+  children_.clear();
+  return false;
+}
+
+}  // namespace kst

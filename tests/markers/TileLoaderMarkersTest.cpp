@@ -1,0 +1,155 @@
+// The region markers on the globe over the real main scene and the built catalogue: one marker per
+// catalogue line, the region panel that a tap on a marker opens (its localised name and picture),
+// a second tap that closes it, a tap on another region that switches it, and the panel's button
+// that opens the region.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/GlobeContent.h"
+#include "core/ApplicationData.h"
+#include "globe/RotatingCamera.h"
+#include "markers/GPSMarker.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WidgetHitTest.h"
+#include "support/ClickThrough.h"
+#include "support/MainScene.h"
+#include "tiles/TileManager.h"
+#include "ui/GUIControl.h"
+
+namespace kst::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGroup = "Root/StaticMarkersGlobal/MarkerGroupTiles";
+constexpr const char* kPanel = "Root/CanvasInGameMenu/UI_InGameMenu/PanelTileLoaderInfo";
+
+class TileLoaderMarkers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!GlobeContent::Available())
+      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+    ui.SetScreen(1280, 720);
+    ASSERT_TRUE(scene.LoadAndStartUp());
+    ado = ApplicationData::GetADO();
+    gc = ado->gc.get();
+  }
+
+  Node* Group() const { return ui.Find(kGroup); }
+  size_t MarkerCount() const { return Group() ? Group()->childCount() : 0; }
+
+  // Into the globe view, the camera close enough for the region markers to show.
+  void EnterGlobe() {
+    ASSERT_TRUE(scene.RunUntil([&] { return MarkerCount() >= 110; }));
+    ASSERT_TRUE(ui.Tap("Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/ButtonGlobe"));
+    auto* orbit = ado->ActiveCamera->GetComponent<RotatingCamera>();
+    ASSERT_NE(orbit, nullptr);
+    orbit->TargetPosition = orbit->RotationPoint + Vec3(0, 0, -89);
+    scene.Step(40);
+    // A release of the pointer refreshes every marker (a tap on empty space).
+    ui.TapAt(Vec2(640, 120));
+  }
+
+  // The screen point of a marker's button, when a tap there reaches that button.
+  std::optional<Vec2> TapPoint(const GPSMarker& marker) const {
+    const Node* button = marker.node()->FindChild("GPSCanvas/Button");
+    const Camera* camera = ado->ActiveCamera ? ado->ActiveCamera->GetComponent<Camera>() : nullptr;
+    if (!button || !button->activeInHierarchy() || !camera) return std::nullopt;
+    const Vec3 p = camera->WorldToScreenPoint(button->position());
+    const Vec2 point(p.x, p.y);
+    const Selectable* top = WidgetHitTest::TopSelectable(point);
+    if (p.z <= 0 || !top || top->node() != button) return std::nullopt;
+    return point;
+  }
+
+  // The markers a tap can reach now, in catalogue order.
+  std::vector<GPSMarker*> Tappable() const {
+    std::vector<GPSMarker*> out;
+    for (GPSMarker* m : Group()->GetComponentsInChildren<GPSMarker>(false))
+      if (TapPoint(*m)) out.push_back(m);
+    return out;
+  }
+
+  MainScene scene;
+  ClickThrough ui{scene};
+  ApplicationData* ado = nullptr;
+  GUIControl* gc = nullptr;
+};
+
+TEST_F(TileLoaderMarkers, TheCatalogueMakesOneMarkerPerRegionWithItsNameAndLevel) {
+  ASSERT_TRUE(scene.RunUntil([&] { return MarkerCount() >= 110; }));
+  EXPECT_EQ(MarkerCount(), 110u);
+  const Node* sicily = ui.Find(std::string(kGroup) + "/GPSMarker_TileLoader_Sizilien");
+  ASSERT_NE(sicily, nullptr);
+  const auto* marker = sicily->GetComponent<GPSMarker>();
+  EXPECT_EQ(marker->GPSMarkerType, MarkerType::SignTileLoader);
+  EXPECT_EQ(marker->Text_Content2, "loader_sizilien");
+  EXPECT_EQ(marker->ASCIName, "LOADER_SIZILIEN");
+  EXPECT_EQ(marker->Text_Headline, ado->Loka("LOADER_SIZILIEN"));
+  EXPECT_NE(marker->Text_Headline, "[LOADER_SIZILIEN]");
+  EXPECT_NEAR(marker->GPSLAT, 37.5f, 1e-4);
+  EXPECT_NEAR(marker->GPSLON, -14, 1e-4);
+  EXPECT_EQ(sicily->layer(), 5);
+  EXPECT_EQ(Group()->parent()->name(), "StaticMarkersGlobal");
+}
+
+TEST_F(TileLoaderMarkers, TapOpensThePanelASecondTapClosesItAnotherRegionSwitchesIt) {
+  EnterGlobe();
+  const std::vector<GPSMarker*> markers = Tappable();
+  ASSERT_GE(markers.size(), 2u) << "no two region markers in reach of a tap";
+  GPSMarker& first = *markers[0];
+  GPSMarker& second = *markers[1];
+
+  ui.TapAt(*TapPoint(first));
+  EXPECT_TRUE(ui.Shown(kPanel));
+  EXPECT_EQ(gc->TileLoaderActiveMarker.get(), &first);
+  EXPECT_EQ(gc->TileLoaderText->text, ado->Loka(first.ASCIName));
+  EXPECT_NE(gc->TileLoaderImage->sprite, nullptr) << "the region's picture";
+
+  ui.TapAt(*TapPoint(first));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+
+  ui.TapAt(*TapPoint(first));
+  ASSERT_TRUE(ui.Shown(kPanel));
+  const auto point = TapPoint(second);
+  ASSERT_TRUE(point) << "the panel covers the second marker";
+  ui.TapAt(*point);
+  EXPECT_TRUE(ui.Shown(kPanel));
+  EXPECT_EQ(gc->TileLoaderActiveMarker.get(), &second);
+  EXPECT_EQ(gc->TileLoaderText->text, ado->Loka(second.ASCIName));
+}
+
+TEST_F(TileLoaderMarkers, ThePanelsButtonOpensTheRegion) {
+  EnterGlobe();
+  const std::vector<GPSMarker*> markers = Tappable();
+  ASSERT_FALSE(markers.empty());
+  ui.TapAt(*TapPoint(*markers[0]));
+  const std::string level = markers[0]->Text_Content2;
+  ASSERT_TRUE(ui.Tap(std::string(kPanel) + "/ButtonLoad"));
+  EXPECT_EQ(ado->m_SceneName, level);
+  ASSERT_TRUE(scene.RunUntil([&] { return ado->tileManager && !gc->m_DownloadRunning; }));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  EXPECT_FALSE(ado->tileManager->m_Map.empty());
+  EXPECT_TRUE(ui.InGlobeView());
+}
+
+TEST_F(TileLoaderMarkers, WithTheTilesToggleOffTheGroupIsHidden) {
+  EnterGlobe();
+  ASSERT_FALSE(Tappable().empty());
+  ASSERT_TRUE(ui.Tap("Root/CanvasInGameMenu/UI_InGameMenu/ButtonOptions"));
+  ASSERT_TRUE(ui.Tap("Root/CanvasInGameMenu/MenuOptions/OptionsToggleTiles"));
+  EXPECT_FALSE(gc->GlobeTileLoader);
+  EXPECT_FALSE(Group()->activeSelf());
+  EXPECT_TRUE(Tappable().empty());
+}
+
+}  // namespace
+}  // namespace kst::test
