@@ -16,7 +16,7 @@ struct CameraView {
   Mat4 projection;  // for the target's aspect
   Mat4 viewProj;
   Vec3 eye;
-  // The sun (the first directional light that shines; black when none does) and the ambient
+  // The sun (the strongest directional light that shines; black when none does) and the ambient
   // light.
   Vec3 lightDir{0, 1, 0};
   Vec3 lightColor{0};
