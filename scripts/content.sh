@@ -164,6 +164,25 @@ for tool in "${tools[@]}"; do
   fi
 done
 
+# The globe's labels (docs/places.md): a step of its own with its own stamp, quick to redo.
+labels_tool="$bin/kestrane-places"
+if [ ! -x "$labels_tool" ]; then
+  echo "content: $labels_tool is missing; build the preset first (scripts/build.sh $preset)" >&2
+  exit 1
+fi
+labels_print="$( {
+  sha256sum "$labels_tool" "${BASH_SOURCE[0]}" "$root/content/globe/features.tsv" | cut -d' ' -f1
+  cat "$cache/npm/package-lock.json" 2>/dev/null || true
+} | sha256sum | cut -d' ' -f1)"
+labels_stamp="$out/globe-places/places.stamp"
+if [ "$(cat "$labels_stamp" 2>/dev/null)" != "$labels_print" ]; then
+  mkdir -p "$out/globe-places"
+  "$labels_tool" --cities "$cities/dist/cities500.txt" \
+    --countries "$cache/npm/node_modules/world-atlas/countries-50m.json" \
+    --features "$root/content/globe/features.tsv" --out "$out/globe-places/places.json"
+  echo "$labels_print" >"$labels_stamp"
+fi
+
 # Fingerprint of everything the content is made from.
 fingerprint="$( {
   sha256sum "${tools[@]}" "${BASH_SOURCE[0]}" | cut -d' ' -f1

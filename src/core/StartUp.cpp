@@ -88,6 +88,9 @@ Task ApplicationData::StartUp() {
     // A globe view entered before this point (a command of the first frames) saw neither the
     // globe's layers nor the options of the settings file: they apply now.
     if (m_SceneName.starts_with("EnterGlobe")) gc->ApplyGlobeLayerOptions();
+    // The settings file set the city display before the globe's markers were listed: it
+    // applies to them now.
+    if (MarkerList) gc->UpdateCityDisplay();
   }
   StartTask(LoadDisasterInformation());
   catalogueAddress_ = CatalogueAddress(environment);

@@ -93,6 +93,8 @@ std::optional<TopoJson> TopoJson::Parse(const std::filesystem::path& path, std::
       Feature f;
       if (g.contains("id"))
         f.id = g["id"].is_string() ? g["id"].get<std::string>() : g["id"].dump();
+      if (g.is_object() && g.contains("properties") && g["properties"].is_object())
+        f.name = StringMember(g["properties"], "name");
       std::string type = StringMember(g, "type");
       const json arcs = g.is_object() && g.contains("arcs") ? g["arcs"] : json::array();
       bool ok = true;

@@ -23,6 +23,7 @@ class TopoJson {
   using Polygon = std::vector<Ring>;
   struct Feature {
     std::string id;
+    std::string name;  // properties.name; empty when there is none
     std::vector<Polygon> polygons;
   };
 
