@@ -210,6 +210,8 @@ class ApplicationData final : public Component {
   Ref<Localization> LData;
 
   bool startUpDone_ = false;
+  bool markerListBatch_ = false;
+  bool markerListStale_ = false;
   bool disasterFeedLoading_ = false;
   std::string catalogueAddress_;
 
@@ -259,6 +261,12 @@ class ApplicationData final : public Component {
   // or StaticMarkers in a tile scene, GlobeBaseMarkers elsewhere) and MarkerListData (below
   // "MarkerGroupData", kept when there is no such node), then runs "CityDisplay".
   void UpdateMarkerList();
+  // Between these two, UpdateMarkerList only notes that the lists are stale; the end rebuilds
+  // them once when they are. For work that adds many markers in one frame (the catalogue's
+  // lines), where nothing between the additions reads the lists: a rebuild walks every node
+  // below the marker root, thousands with the globe's places.
+  void BeginMarkerListBatch();
+  void EndMarkerListBatch();
   // Starts the label preparation over the markers below `go` within `distance` of the camera
   // target (`LoadAllOther` has no effect).
   void PrepareLabels(Node* go, float distance, bool LoadAllOther);

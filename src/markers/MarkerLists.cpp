@@ -1,6 +1,7 @@
 // The application state's marker operations: the marker lists' rebuild, the label preparation,
 // the pin combiner and the per-frame tick and refresh.
 #include <string>
+#include <utility>
 
 #include "core/ApplicationData.h"
 #include "markers/GPSMarker.h"
@@ -26,8 +27,21 @@ void ForEachMarker(const std::vector<Ref<GPSMarker>>& markers, Each each) {
 }  // namespace
 
 void ApplicationData::UpdateMarkerList() {
+  if (markerListBatch_) {
+    markerListStale_ = true;
+    return;
+  }
   RebuildMarkerLists(*this);
   if (gc) gc->GUICommand("CityDisplay");
+}
+
+void ApplicationData::BeginMarkerListBatch() {
+  markerListBatch_ = true;
+}
+
+void ApplicationData::EndMarkerListBatch() {
+  markerListBatch_ = false;
+  if (std::exchange(markerListStale_, false)) UpdateMarkerList();
 }
 
 void ApplicationData::CombineMeshes(Node* go, const std::vector<CombineInstance>& ci) {

@@ -65,9 +65,15 @@ Task ApplicationData::LoadMarker(std::string address) {
   } else {
     const std::string text(fetch.body().begin(), fetch.body().end());
     const std::vector<std::string_view> lines = TileMapCatalogue::Lines(text);
+    // The marker lists are rebuilt once per frame's part, not once per line.
+    BeginMarkerListBatch();
     for (size_t i = 1; i < lines.size(); ++i) {
       // The next part waits for the next frame: at most 20 lines in one frame.
-      if (TileMapCatalogue::WaitsBefore(i)) co_await NextFrame{};
+      if (TileMapCatalogue::WaitsBefore(i)) {
+        EndMarkerListBatch();
+        co_await NextFrame{};
+        BeginMarkerListBatch();
+      }
       const std::vector<std::string_view> fields = TileMapCatalogue::Fields(lines[i]);
       if (fields.size() >= 5 && gc && gc->Globe) gc->CreateTileLoaderData(fields);
     }
@@ -80,6 +86,7 @@ Task ApplicationData::LoadMarker(std::string address) {
     if (global && MarkerParent->parent() != global) MarkerParent->SetParent(global, true);
   }
   UpdateMarkerList();
+  EndMarkerListBatch();  // the last part's rebuild, with the line above's
   ReadSettingsFile();
   if (MarkerParent) SetLayerRecursively(MarkerParent.get(), kMarkerLayer);
 }

@@ -1,5 +1,6 @@
-// The globe's places over the real main scene, as a person reaches them: the globe view from the
-// main menu's button, and the options' city drop-down with each of its ten modes.
+// The world's places (the content build's table; the stand-in's few where it has not run) over
+// the real main scene, as a person reaches them: the globe view from the main menu's button, and
+// the options' city drop-down with each of its ten modes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -27,6 +28,7 @@ class GlobePlaces : public ::testing::Test {
  protected:
   void SetUp() override {
     ui.SetScreen(1280, 720);
+    scene.UseWorldPlaces();
     scene.Load();
     ASSERT_TRUE(scene.StartUp());
     ASSERT_TRUE(ui.Tap(kButtonGlobe));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,15 @@ TEST_F(CatalogueLoad, FortyFiveLinesTakeThreeFramesOfAtMostTwentyLines) {
   // The markers made by each frame's part, from the frame the catalogue arrives in on.
   std::vector<size_t> counts;
   for (int frame = 0; frame < 30 && (counts.empty() || counts.back() < 45); ++frame) {
-    const size_t n = TestMarkers().size();
-    if (n > 0 && (counts.empty() || counts.back() != n)) counts.push_back(n);
+    const std::vector<GPSMarker*> made = TestMarkers();
+    if (!made.empty() && (counts.empty() || counts.back() != made.size()))
+      counts.push_back(made.size());
+    // Each frame's part ends with the marker list rebuilt: it holds every marker made so far.
+    ASSERT_TRUE(ado->MarkerList);
+    std::set<const GPSMarker*> listed;
+    for (const Ref<GPSMarker>& m : *ado->MarkerList) listed.insert(m.get());
+    for (const GPSMarker* m : made)
+      EXPECT_TRUE(listed.count(m)) << m->node()->name() << " after " << made.size() << " lines";
     scene.Step();
   }
   EXPECT_EQ(counts, (std::vector<size_t>{19, 39, 45}));

@@ -46,6 +46,11 @@ MainScene::MainScene()
   settings.Set("BuildContentDir", KST_BUILD_CONTENT_DIR);
   settings.Set("DataDir", dataDir_);
   settings.LoadFile(std::string(KST_SOURCE_CONTENT_DIR) + "/build-settings.json");
+  // Thousands of labels make every scene step slower and change nothing that most tests look
+  // at: the world's places only where a test asks for them.
+  worldPlacesFile_ = settings.GetString("GlobePlacesFile");
+  settings.Set("GlobePlacesFile",
+               std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/globe/places.json");
   // Tests never reach the public disaster feed; the ones about the feed point it elsewhere.
   settings.Set("DisasterFeedBaseUrl", OfflineFeedBaseUrl());
   Screen::SetSize(1280, 720);
@@ -69,6 +74,10 @@ void MainScene::Load() {
   Environment::SetCurrent(environment_);
   SceneFileLoader::RegisterScene("main", std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/main.json");
   engine_.LoadScene("main");
+}
+
+void MainScene::UseWorldPlaces() {
+  BuildSettings::Global().Set("GlobePlacesFile", worldPlacesFile_);
 }
 
 void MainScene::ServeNoBundles() {

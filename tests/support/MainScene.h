@@ -17,7 +17,8 @@
 namespace kst::test {
 
 // The real main scene in the headless engine, as the program runs it: a Linux desktop
-// environment whose data directory is a fresh temporary directory, the build settings' defaults,
+// environment whose data directory is a fresh temporary directory, the build settings' defaults
+// (but the globe's places from the small stand-in table unless UseWorldPlaces() is called),
 // every component type registered, a 1280 × 720 screen, input that the test feeds and web
 // requests advancing (both at the start of each frame, as the program does), and the bundle
 // manager's process-wide state fresh.
@@ -35,6 +36,9 @@ class MainScene {
   // bundle manifest, a few frames with the build's content folder) and the disaster feed it
   // starts has been read (waiting for the network); false when it never ends.
   bool StartUp(int maxFrames = 100);
+  // The globe carries the world's places that the content build wrote (7,500 labels) instead of
+  // the few places of the stand-in table that every other main scene has. Call before Load().
+  void UseWorldPlaces();
   // Points the bundle folder (build setting ContentBaseUrl) at a folder of the temporary
   // directory whose manifest, for the environment's platform, lists no bundle: start-up loads it
   // as usual, and every later bundle load fails as a missing download. For tests that hand
@@ -70,6 +74,7 @@ class MainScene {
  private:
   TempDir temp_;
   std::string dataDir_;
+  std::string worldPlacesFile_;
   Environment environment_;
   Environment previousEnvironment_;
   // Stops after the engine, and with it every download in flight, has gone.

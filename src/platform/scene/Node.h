@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math/EngineMath.h"
@@ -126,14 +128,14 @@ class Node final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     return out;
   }
   // This node's and its descendants' components, depth first; inactive nodes only on request.
@@ -158,6 +160,16 @@ class Node final : public Object {
 
  private:
   friend class Engine;
+  // The component as a T, or null. A final type is known by its exact type, which is much
+  // quicker than a cast through the hierarchy: the searches of thousands of markers' nodes
+  // mostly meet components of other types.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   friend class Scene;
   explicit Node(std::string name);
 
@@ -165,7 +177,7 @@ class Node final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (auto* t = As<T>(c.get())) {
         out.push_back(t);
         if (firstOnly) return;
       }

@@ -43,6 +43,7 @@ class GlobeLabelsRenderingTest : public test::RenderingFixture {
     RenderSettings::Reset();
     QualitySettings::Reset();
     scene_ = std::make_unique<test::MainScene>();
+    scene_->UseWorldPlaces();
     scene_->Load();
     ASSERT_TRUE(scene_->StartUp());
     gui_ = ApplicationData::GetADO()->gc.get();
