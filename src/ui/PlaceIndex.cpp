@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 
+#include "platform/bundle/FileBytes.h"
 #include "platform/core/Utf8.h"
 #include "platform/text/SearchFolding.h"
 
@@ -19,6 +19,8 @@ constexpr size_t kPlaceBytes = 24;
 constexpr size_t kKeyBytes = 12;
 // Far more than the world has places; a count beyond it is a damaged file.
 constexpr std::uint32_t kMaxPlaces = 5'000'000;
+// Far more than the index of every place takes (12 MB): a larger file is not read.
+constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
 
 std::uint32_t U32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -181,13 +183,11 @@ std::unique_ptr<PlaceIndex> PlaceIndex::FromBytes(std::vector<std::uint8_t> byte
 }
 
 std::unique_ptr<PlaceIndex> PlaceIndex::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes, error, kMaxFileBytes)) {
+    error = "cannot read " + path + " (" + error + ")";
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
   auto index = FromBytes(std::move(bytes), error);
   if (!index) error = path + ": " + error;
   return index;

@@ -40,6 +40,7 @@ class PlaceIndex {
 
   // Parses a whole file; null with `error` set when it is no valid index.
   static std::unique_ptr<PlaceIndex> FromBytes(std::vector<std::uint8_t> bytes, std::string& error);
+  // Reads a regular file of at most 64 MiB (a FIFO or a device is refused without blocking).
   static std::unique_ptr<PlaceIndex> Load(const std::string& path, std::string& error);
   // The bytes of an index of these places.
   static std::vector<std::uint8_t> Build(const std::vector<Place>& places);

@@ -1,6 +1,7 @@
-// Black-box run of the program: in the globe view a person taps "Position", taps the latitude
-// field and types a place's name one letter a frame; the panel suggests the place from the index
-// the content step builds, and choosing the suggestion puts the position marker there.
+// Black-box runs of the program: in the globe view a person taps "Position", taps the latitude
+// field and types; typed degrees and "DataLocateFind" turn the globe to the point, a place's
+// name typed one letter a frame gets the place suggested from the index the content step builds,
+// and choosing the suggestion goes there.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +28,13 @@ namespace fs = std::filesystem;
 constexpr const char* kPositionButton = "Root/CanvasInGameMenu/UI_InGameMenu/ButtonPosition";
 constexpr const char* kPanel = "Root/CanvasInGameMenu/InputPositionPanel";
 constexpr const char* kLatitude = "Root/CanvasInGameMenu/InputPositionPanel/InputPositionLat";
+constexpr const char* kLongitude = "Root/CanvasInGameMenu/InputPositionPanel/InputPositionLon";
 constexpr const char* kList = "Root/CanvasInGameMenu/InputPositionPanel/PlaceSuggestionList";
 
 // Where the widgets are on a 1280 × 720 screen: the real main scene laid out in this process,
 // with the panel open as the run opens it.
 struct Layout {
-  Vec2 position, latitude, suggestion1;
+  Vec2 position, latitude, longitude, suggestion1;
 };
 
 std::optional<Layout> LayOut() {
@@ -46,9 +48,10 @@ std::optional<Layout> LayOut() {
   const auto position = ui.BoxOf(kPositionButton);
   if (!position || !ui.Tap(kPositionButton)) return std::nullopt;
   const auto latitude = ui.BoxOf(kLatitude);
+  const auto longitude = ui.BoxOf(kLongitude);
   const auto suggestion = ui.BoxOf(std::string(kList) + "/Suggestion1");
-  if (!latitude || !suggestion) return std::nullopt;
-  return Layout{position->Centre(), latitude->Centre(), suggestion->Centre()};
+  if (!latitude || !longitude || !suggestion) return std::nullopt;
+  return Layout{position->Centre(), latitude->Centre(), longitude->Centre(), suggestion->Centre()};
 }
 
 std::string Tap(const Vec2& at, int frame) {
@@ -96,26 +99,26 @@ std::string ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program into the globe view with these input actions and returns its dump.
+// Runs the program into the globe view with these input actions and commands ("Name@F") and
+// returns its dump.
 nlohmann::json RunProgram(const test::TempDir& temp, const std::vector<std::string>& input,
-                          int frames) {
+                          int frames, const std::vector<std::string>& commands = {}) {
   const fs::path dir = temp.path();
-  std::vector<std::string> args = {"--headless",
-                                   "--size",
-                                   "1280x720",
-                                   "--data-dir",
-                                   (dir / "data").string(),
-                                   "--set",
-                                   "AnalyticsEnabled=false",
-                                   "--command",
-                                   "EnterGlobe2K@5",
-                                   "--frames",
-                                   std::to_string(frames),
-                                   "--dump",
-                                   (dir / "out.json").string()};
+  std::vector<std::string> args = {
+      "--headless", "--size", "1280x720", "--data-dir", (dir / "data").string(), "--set",
+      "AnalyticsEnabled=false",
+      // The globe's stand-in labels: the world's thousands only slow every frame here.
+      "--set",
+      "GlobePlacesFile=" + std::string(KST_SOURCE_CONTENT_DIR) + "/scenes/globe/places.json",
+      "--command", "EnterGlobe2K@5", "--frames", std::to_string(frames), "--dump",
+      (dir / "out.json").string()};
   for (const std::string& action : input) {
     args.push_back("--input");
     args.push_back(action);
+  }
+  for (const std::string& command : commands) {
+    args.push_back("--command");
+    args.push_back(command);
   }
   const test::ProcessRun r = test::ProcessRun::Of(KST_KESTRANE_EXE, args, dir);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -123,26 +126,67 @@ nlohmann::json RunProgram(const test::TempDir& temp, const std::vector<std::stri
   return nlohmann::json::parse(ReadAll(dir / "out.json"));
 }
 
+// The one position marker stands over the place, and the globe camera looks straight down on
+// it: the place is under the view centre, by the program's own globe geometry.
+void ExpectUnderTheViewCentre(const nlohmann::json& dump, double latitude, double longitude) {
+  const nlohmann::json* globe = NodeAt(dump, "Root/GlobeBase");
+  ASSERT_NE(globe, nullptr);
+  const Vec3 expected = WorldRotation(dump, "Root/GlobeBase") *
+                        GlobeGeometry::Direction(float(latitude), float(longitude));
+  int markers = 0;
+  for (const auto& node : dump["nodes"]) {
+    if (node["name"] != "DEVICEPOSITION") continue;
+    ++markers;
+    EXPECT_GT(glm::dot(DirectionFrom(*globe, node), expected), 0.99999f);
+  }
+  EXPECT_EQ(markers, 1);
+  const nlohmann::json* camera = NodeAt(dump, "Root/UI_CamRotator/MainRotationCamera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_GT(glm::dot(DirectionFrom(*globe, *camera), expected), 0.99999f);
+}
+
+std::string IndexPath() {
+  return std::string(KST_BUILD_CONTENT_DIR) + "/places/places.idx";
+}
+
 class PlaceSearchRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(std::string(KST_BUILD_CONTENT_DIR) + "/places/places.idx"))
-      GTEST_SKIP() << "place index not built (scripts/content.sh)";
     const auto layout = LayOut();
     ASSERT_TRUE(layout) << "the panel could not be laid out";
     layout_ = *layout;
   }
-  // Taps "Position" in frame 20 and the latitude field in frame 25, then types "tokyo" one
-  // letter a frame in frames 28 to 32.
+  // Taps "Position" in frame 20 and the latitude field in frame 25.
+  std::vector<std::string> OpenThePanel() const {
+    return {Tap(layout_.position, 20), Tap(layout_.latitude, 25)};
+  }
+  // Then types "tokyo" one letter a frame in frames 28 to 32.
   std::vector<std::string> TypeTokyo() const {
-    return {Tap(layout_.position, 20), Tap(layout_.latitude, 25), "text:tokyo@28-32"};
+    std::vector<std::string> input = OpenThePanel();
+    input.push_back("text:tokyo@28-32");
+    return input;
   }
 
   Layout layout_;
   test::TempDir temp_;
 };
 
+TEST_F(PlaceSearchRun, TypedCoordinatesAndDataLocateFindPutTokyoUnderTheViewCentre) {
+  std::vector<std::string> input = OpenThePanel();
+  input.push_back("text:35.6895@28");
+  input.push_back(Tap(layout_.longitude, 30));
+  input.push_back("text:139.69171@33");
+  const nlohmann::json dump = RunProgram(temp_, input, 40, {"DataLocateFind@35"});
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
+  const nlohmann::json* longitude = Fields(NodeAt(dump, kLongitude), "InputField");
+  ASSERT_NE(longitude, nullptr);
+  EXPECT_EQ((*longitude)["text"], "139.69171");
+  ExpectUnderTheViewCentre(dump, 35.6895, 139.69171);
+}
+
 TEST_F(PlaceSearchRun, TypingTokyoSuggestsTokyoFirst) {
+  if (!fs::exists(IndexPath())) GTEST_SKIP() << "place index not built (scripts/content.sh)";
   const nlohmann::json dump = RunProgram(temp_, TypeTokyo(), 36);
   ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump["errorLog"], nlohmann::json::array()) << dump["errorLog"].dump(1);
@@ -158,7 +202,8 @@ TEST_F(PlaceSearchRun, TypingTokyoSuggestsTokyoFirst) {
   EXPECT_EQ((*label)["text"], "Tokyo (JP)");
 }
 
-TEST_F(PlaceSearchRun, TheSuggestionPutsThePositionMarkerOnTokyo) {
+TEST_F(PlaceSearchRun, TheSuggestionPutsTokyoUnderTheViewCentre) {
+  if (!fs::exists(IndexPath())) GTEST_SKIP() << "place index not built (scripts/content.sh)";
   std::vector<std::string> input = TypeTokyo();
   input.push_back(Tap(layout_.suggestion1, 36));
   const nlohmann::json dump = RunProgram(temp_, input, 42);
@@ -170,29 +215,14 @@ TEST_F(PlaceSearchRun, TheSuggestionPutsThePositionMarkerOnTokyo) {
   const nlohmann::json* field = Fields(NodeAt(dump, kLatitude), "InputField");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ((*field)["text"], "Tokyo");
-  // The one position marker stands over Tokyo as the index has it, and the globe camera looks
-  // straight down on it: Tokyo is under the view centre.
+  // Where the index has Tokyo.
   std::string error;
-  const auto index =
-      PlaceIndex::Load(std::string(KST_BUILD_CONTENT_DIR) + "/places/places.idx", error);
+  const auto index = PlaceIndex::Load(IndexPath(), error);
   ASSERT_NE(index, nullptr) << error;
   const auto tokyo = index->FindExact("Tokyo");
   ASSERT_TRUE(tokyo);
   const PlaceIndex::Place place = index->place(*tokyo);
-  const nlohmann::json* globe = NodeAt(dump, "Root/GlobeBase");
-  ASSERT_NE(globe, nullptr);
-  const Vec3 expected = WorldRotation(dump, "Root/GlobeBase") *
-                        GlobeGeometry::Direction(float(place.latitude), float(place.longitude));
-  int markers = 0;
-  for (const auto& node : dump["nodes"]) {
-    if (node["name"] != "DEVICEPOSITION") continue;
-    ++markers;
-    EXPECT_GT(glm::dot(DirectionFrom(*globe, node), expected), 0.99999f);
-  }
-  EXPECT_EQ(markers, 1);
-  const nlohmann::json* camera = NodeAt(dump, "Root/UI_CamRotator/MainRotationCamera");
-  ASSERT_NE(camera, nullptr);
-  EXPECT_GT(glm::dot(DirectionFrom(*globe, *camera), expected), 0.99999f);
+  ExpectUnderTheViewCentre(dump, place.latitude, place.longitude);
 }
 
 }  // namespace

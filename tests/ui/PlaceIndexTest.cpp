@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Utf8.h"
+#include "support/TempDir.h"
 
 namespace kst {
 namespace {
@@ -191,10 +196,48 @@ TEST(PlaceIndex, AnOverlongNameIsCutBetweenCharacters) {
   }
 }
 
-TEST(PlaceIndex, AMissingFileIsRefused) {
-  std::string error;
-  EXPECT_EQ(PlaceIndex::Load("/nonexistent/places.idx", error), nullptr);
-  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+// Files that are no index to read: refused with the reason, without blocking on a FIFO and
+// without reading a huge file.
+struct UnreadableCase {
+  const char* name;
+  std::function<std::string(const std::filesystem::path& dir)> make;  // gives the path
+  const char* reason;
+};
+
+TEST(PlaceIndex, RefusesFilesItCannotOrMustNotRead) {
+  const UnreadableCase cases[] = {
+      {"missing", [](const auto& dir) { return (dir / "none.idx").string(); }, "cannot read"},
+      {"a directory",
+       [](const auto& dir) {
+         std::filesystem::create_directory(dir / "dir.idx");
+         return (dir / "dir.idx").string();
+       },
+       "cannot read"},
+      {"a FIFO",
+       [](const auto& dir) {
+         const std::string path = (dir / "fifo.idx").string();
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+         return path;
+       },
+       "cannot read"},
+      {"a sparse 4 GiB file",
+       [](const auto& dir) {
+         const std::string path = (dir / "huge.idx").string();
+         std::ofstream(path).put('K');
+         std::filesystem::resize_file(path, 4ull << 30);
+         return path;
+       },
+       "cannot read"},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir temp;
+    const std::string path = c.make(temp.path());
+    std::string error;
+    EXPECT_EQ(PlaceIndex::Load(path, error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
 }
 
 }  // namespace

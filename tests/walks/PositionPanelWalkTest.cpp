@@ -49,6 +49,19 @@ void WritePlaces(const std::string& path) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
+// The device-position marker's direction from the globe's centre, if there is one marker.
+std::optional<Vec3> MarkerDirection() {
+  Node* marker = Engine::Get().Find(PositionSearch::kMarkerName);
+  if (!marker) return std::nullopt;
+  const ApplicationData& ado = *ApplicationData::GetADO();
+  return glm::normalize(marker->position() - ado.GlobeBase->position());
+}
+// The direction of a place from the globe's centre, as the globe shows it.
+Vec3 Expected(double lat, double lon) {
+  return ApplicationData::GetADO()->GlobeBase->rotation() *
+         GlobeGeometry::Direction(float(lat), float(lon));
+}
+
 class PositionPanelWalk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,16 +74,6 @@ class PositionPanelWalk : public ::testing::Test {
     ASSERT_TRUE(ui.Tap(kGlobeButton, 5));
     ASSERT_TRUE(ui.InGlobeView());
     gc = ApplicationData::GetADO()->gc.get();
-  }
-  // The device-position marker's direction from the globe's centre, if there is one marker.
-  std::optional<Vec3> MarkerDirection() const {
-    Node* marker = Engine::Get().Find(PositionSearch::kMarkerName);
-    if (!marker) return std::nullopt;
-    const ApplicationData& ado = *ApplicationData::GetADO();
-    return glm::normalize(marker->position() - ado.GlobeBase->position());
-  }
-  static Vec3 Expected(float lat, float lon) {
-    return ApplicationData::GetADO()->GlobeBase->rotation() * GlobeGeometry::Direction(lat, lon);
   }
   std::string Label(std::string_view path) const {
     const Node* node = ui.Find(path);
@@ -181,7 +184,7 @@ namespace kst::test {
 namespace {
 
 // The index that the content step builds from every place of the cities dump.
-TEST(PositionPanelWithThePlacesOfTheContent, TypingTokyoSuggestsTokyoFirst) {
+TEST(PositionPanelWithThePlacesOfTheContent, TypingANameSuggestsCitiesCountriesAndFeatures) {
   const std::string places = std::string(KST_BUILD_CONTENT_DIR) + "/places/places.idx";
   if (!std::filesystem::exists(places))
     GTEST_SKIP() << "place index not built (scripts/content.sh)";
@@ -198,14 +201,40 @@ TEST(PositionPanelWithThePlacesOfTheContent, TypingTokyoSuggestsTokyoFirst) {
   const Node* label = ui.Find(InPanel("PlaceSuggestionList/Suggestion1/Label"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<Text>()->text, "Tokyo (JP)");
-  for (const char* typed : {"sao paulo", "koln"}) {
-    SCOPED_TRACE(typed);
-    ApplicationData::GetADO()->gc->InputPositionLat->SetText(typed);
+  // Cities, countries and natural features, each ranked by its people (a country by those of
+  // its places, a feature like a city whose label shows as far).
+  struct FirstSuggestion {
+    const char* typed;
+    const char* first;
+  };
+  const FirstSuggestion cases[] = {
+      {"sao paulo", "São Paulo (BR)"},
+      {"koln", "Köln (DE)"},
+      {"ja", "Japan"},  // before Jakarta
+      {"mediterranean", "Mediterranean Sea"},
+      {"mount fuji", "Mount Fuji"},
+      {"sahara", "Sahara"},  // before Saharanpur
+      {"everest", "Mount Everest"},
+  };
+  for (const FirstSuggestion& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ApplicationData::GetADO()->gc->InputPositionLat->SetText(c.typed);
     scene.Step(2);
-    EXPECT_NE(label->GetComponent<Text>()->text.find(typed[0] == 's' ? "São Paulo" : "Köln"),
-              std::string::npos)
-        << label->GetComponent<Text>()->text;
+    EXPECT_EQ(label->GetComponent<Text>()->text, c.first);
   }
+  // A feature's whole name goes there with Go, to where the index has it.
+  ApplicationData::GetADO()->gc->InputPositionLat->SetText("mount everest");
+  ASSERT_TRUE(ui.Tap(InPanel("ButtonFind")));
+  std::string error;
+  const auto index = PlaceIndex::Load(places, error);
+  ASSERT_NE(index, nullptr) << error;
+  const auto everest = index->FindExact("Mount Everest");
+  ASSERT_TRUE(everest);
+  const PlaceIndex::Place p = index->place(*everest);
+  EXPECT_EQ(p.kind, PlaceIndex::Kind::Feature);
+  const auto d = MarkerDirection();
+  ASSERT_TRUE(d);
+  EXPECT_GT(glm::dot(*d, Expected(p.latitude, p.longitude)), 0.99999f);
 }
 
 // Without a usable index the panel says so in the log, suggests nothing, and still takes degrees.
@@ -258,12 +287,9 @@ TEST(PositionPanelWithoutAnIndex, TakesDegreesAndSaysWhyInTheLog) {
     ui.Type("139.69171");
     ASSERT_TRUE(ui.Tap(InPanel("ButtonFind")));
     EXPECT_TRUE(ui.NotShown(kPanel));
-    const Node* marker = Engine::Get().Find(PositionSearch::kMarkerName);
-    ASSERT_NE(marker, nullptr);
-    const ApplicationData& ado = *ApplicationData::GetADO();
-    EXPECT_GT(glm::dot(glm::normalize(marker->position() - ado.GlobeBase->position()),
-                       ado.GlobeBase->rotation() * GlobeGeometry::Direction(35.6895f, 139.69171f)),
-              0.99999f);
+    const auto d = MarkerDirection();
+    ASSERT_TRUE(d);
+    EXPECT_GT(glm::dot(*d, Expected(35.6895, 139.69171)), 0.99999f);
     // The panel tries the file once: opening it again logs nothing more.
     ASSERT_TRUE(ui.Tap(kPositionButton));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
