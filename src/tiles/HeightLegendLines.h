@@ -4,9 +4,9 @@
 
 namespace kst {
 
-// The tick lines of the height legend: whole metres from the first multiple of the step at or
-// above the bottom (counted from zero, so −500 starts at 0), one line per step that fits into
-// the range; none at the top edge, none when the step exceeds the range.
+// The tick lines of the height legend: every multiple of the step from the bottom edge (included)
+// up to the top edge (excluded), so −500 starts at 0 and 386 at 500 with steps of 500; none when
+// the step exceeds the range.
 struct HeightLegendLine {
   int metres = 0;
   float y = 0;  // interface pixels above the legend's bottom edge

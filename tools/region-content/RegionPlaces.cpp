@@ -63,6 +63,10 @@ struct Rank {
 // capitals down to 6 units for villages.
 constexpr Rank kRanks[] = {{1000000, 10}, {250000, 9}, {50000, 8}, {10000, 7}, {2000, 6}, {0, 5}};
 constexpr int kCapital = 10;
+// Natural features show from about as far as large cities.
+constexpr int kFeature = 9;
+// Features count as larger than any city, so that the city display's wide modes keep them.
+constexpr int kFeaturePopulation = 999999999;
 
 }  // namespace
 
@@ -82,14 +86,54 @@ std::optional<RegionPlaces> RegionPlaces::Load(const std::filesystem::path& path
     else
       ++out.skipped_;
   }
-  out.byTile_.reserve(out.places_.size());
-  for (size_t i = 0; i < out.places_.size(); ++i) {
-    const RegionPlace& p = out.places_[i];
-    const int lat = static_cast<int>(std::floor(p.lat)), lon = static_cast<int>(std::floor(p.lon));
-    out.byTile_.push_back({{lat, std::min(lon, 179)}, i});
-  }
-  std::sort(out.byTile_.begin(), out.byTile_.end());
+  out.Index();
   return out;
+}
+
+bool RegionPlaces::AddFeatures(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path.string() + ": cannot be read";
+    return false;
+  }
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    std::array<std::string_view, 5> c;
+    std::string_view rest = line;
+    size_t n = 0;
+    for (; n < c.size(); ++n) {
+      const size_t tab = rest.find('\t');
+      c[n] = rest.substr(0, tab);
+      if (tab == std::string_view::npos) break;
+      rest.remove_prefix(tab + 1);
+    }
+    RegionPlace p;
+    if (n + 1 < c.size() || c[0].empty() || c[1].empty() || !Number(c[2], p.lat) ||
+        !Number(c[3], p.lon) || std::fabs(p.lat) > 90 || std::fabs(p.lon) > 180) {
+      ++skipped_;
+      continue;
+    }
+    if (!Number(c[4], p.elevation)) p.elevation = 0;
+    p.name = p.asciiName = c[0];
+    p.featureCode = c[1];
+    p.dem = p.elevation;
+    p.population = kFeaturePopulation;
+    places_.push_back(std::move(p));
+  }
+  Index();
+  return true;
+}
+
+void RegionPlaces::Index() {
+  byTile_.clear();
+  byTile_.reserve(places_.size());
+  for (size_t i = 0; i < places_.size(); ++i) {
+    const RegionPlace& p = places_[i];
+    const int lat = static_cast<int>(std::floor(p.lat)), lon = static_cast<int>(std::floor(p.lon));
+    byTile_.push_back({{lat, std::min(lon, 179)}, i});
+  }
+  std::sort(byTile_.begin(), byTile_.end());
 }
 
 std::vector<const RegionPlace*> RegionPlaces::InTile(int lat, int lon) const {
@@ -102,6 +146,7 @@ std::vector<const RegionPlace*> RegionPlaces::InTile(int lat, int lon) const {
 
 int RegionPlaces::PriorityOf(const RegionPlace& place) {
   if (place.featureCode == "PPLC") return kCapital;
+  if (!place.featureCode.starts_with('P')) return kFeature;
   for (const Rank& r : kRanks)
     if (place.population >= r.minPopulation) return r.priority;
   return kRanks[std::size(kRanks) - 1].priority;

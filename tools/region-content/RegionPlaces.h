@@ -25,6 +25,10 @@ class RegionPlaces {
   // numbers do not read are skipped and counted. Nothing, with the reason, when the file cannot
   // be read.
   static std::optional<RegionPlaces> Load(const std::filesystem::path& path, std::string& error);
+  // Adds the natural features of a curated table (tab-separated: name, feature code, latitude,
+  // longitude, elevation in metres; lines starting with "#" are comments). Rows that do not read
+  // are skipped and counted. False, with the reason, when the file cannot be read.
+  bool AddFeatures(const std::filesystem::path& path, std::string& error);
 
   // The places inside the tile with this south-west corner (lon past 180 for the tiles beyond the
   // date line), in the dump's order.
@@ -36,6 +40,8 @@ class RegionPlaces {
   int skipped() const { return skipped_; }
 
  private:
+  void Index();
+
   std::vector<RegionPlace> places_;
   // Indices into places_ sorted by tile (lat, lon of the south-west corner).
   std::vector<std::pair<std::pair<int, int>, size_t>> byTile_;

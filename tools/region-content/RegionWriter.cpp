@@ -28,7 +28,8 @@ constexpr int kJpegQuality = 88;
 constexpr int kCompression = 9;
 // The share of the view's height a tile's detailed model must cover for each level (the last
 // level is never culled: the coarse tile is hidden while the model is there).
-constexpr float kLodHeights[] = {0.3f, 0.15f, 0.06f, 0.0f};
+constexpr float kLodHeights[] = {0.3f, 0.1f, 0.0f};
+static_assert(std::size(kLodHeights) == std::size(RegionWriter::kLodSteps));
 // The terrain material's starting values; the tile manager pushes the chosen options over them.
 constexpr float kNormalStrength = 4, kShininess = 0.228f, kGlossiness = 2;
 constexpr float kStartDistance = 40;  // above the 25 units where tiles start to load
@@ -93,9 +94,10 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
   assets.push_back(Texture(asset + "_tex", asset + ".jpg"));
   assets.push_back(Texture(asset + "_nrm", asset + "_n.jpg"));
   assets.push_back(TerrainMaterial(material, asset + "_tex", asset + "_nrm"));
-  json lod = Component("LODGroup", {{"lodHeights", kLodHeights},
-                                    {"lodRendererCounts", {1, 1, 1, 1}},
-                                    {"lodRenderers", renderers}});
+  json lod =
+      Component("LODGroup", {{"lodHeights", kLodHeights},
+                             {"lodRendererCounts", std::vector<int>(std::size(kLodHeights), 1)},
+                             {"lodRenderers", renderers}});
   json root{{"assets", assets},
             {"templates", {{{"name", asset}, {"components", {lod}}, {"children", children}}}}};
   bundle.Add(asset, AssetKind::Template, root.dump());

@@ -1,10 +1,12 @@
 // kestrane-region-content: builds the 3D terrain regions from the elevation data.
 //
 //   kestrane-region-content build --data CACHE --regions REGIONS.json --ramp RAMP.json
-//                                 --out DIR [--places CITIES.txt] [--jobs N] [--only NAME,NAME…]
+//                                 --out DIR [--places CITIES.txt [--features FEATURES.tsv]]
+//                                 [--jobs N] [--only NAME,NAME…]
 //       writes DIR/bundles/ (one bundle per region and per land tile), DIR/regions.json (the
 //       bundles with their hashes, and each region's tile count, height range and number of
-//       place labels: every place of the GeoNames cities dump CITIES.txt on its land tiles),
+//       place labels: every place of the GeoNames cities dump CITIES.txt on its land tiles, and
+//       every natural feature of the curated table FEATURES.tsv there),
 //       DIR/StreamingAssets/TileMaps.csv and DIR/StreamingAssets/TileImages/N.jpg
 //   kestrane-region-content merge DIR BUNDLE_DIR PLATFORM
 //       lists the bundles of DIR/regions.json in the manifest bundle BUNDLE_DIR/PLATFORM,
@@ -46,7 +48,8 @@ constexpr const char* kSrtm = "deb/marble-qt-data/usr/share/marble/data/maps/ear
 int Usage() {
   fmt::print(stderr,
              "usage: kestrane-region-content build --data CACHE --regions REGIONS.json --ramp "
-             "RAMP.json --out DIR [--places CITIES.txt] [--jobs N] [--only NAME,…]\n"
+             "RAMP.json --out DIR [--places CITIES.txt [--features FEATURES.tsv]] [--jobs N] "
+             "[--only NAME,…]\n"
              "       kestrane-region-content merge DIR BUNDLE_DIR PLATFORM\n");
   return 2;
 }
@@ -81,6 +84,8 @@ int Build(std::map<std::string, std::string> options) {
   if (options.contains("--places")) {
     places = RegionPlaces::Load(options["--places"], error);
     if (!places) return Fail(error);
+    if (options.contains("--features") && !places->AddFeatures(options["--features"], error))
+      return Fail(error);
     fmt::print("kestrane-region-content: {} places ({} rows skipped)\n", places->size(),
                places->skipped());
   }
