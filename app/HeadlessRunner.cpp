@@ -8,6 +8,7 @@
 #include "app/render/EglContext.h"
 #include "app/render/GlRenderer.h"
 #include "app/render/PngWriter.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
 
@@ -30,6 +31,7 @@ int HeadlessRunner::Run(long frames) {
     context = EglContext::Create(&whyNot);
     if (context) {
       renderer = std::make_unique<GlRenderer>();
+      renderer->SetLabelDecluttering(BuildSettings::Global().GetBool("LabelDecluttering", true));
     } else {
       Log::Error("Screenshot: no off-screen OpenGL (" + whyNot + ")");
       status = 1;

@@ -158,6 +158,7 @@ bool GlRenderer::DrawFrame(bool force) {
   ++frameNumber_;
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
+  stats_.labelsDecluttered = 0;
   for (Camera* camera : snapshot_.cameras)
     if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
   DrawScreenCameras(*frame_, scale);
@@ -265,6 +266,7 @@ void GlRenderer::Render(Camera& camera, RenderTarget* target) {
     return;
   }
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
+  stats_.labelsDecluttered = 0;
   DrawCamera(camera, *frame_);
   // The frame picture no longer matches any signature.
   drawnOnce_ = false;
@@ -510,7 +512,16 @@ void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int ta
     seen.push_back(&c);
   }
   if (seen.empty()) return;
-  ui_->DrawCanvases(seen, viewProj, scale, true, frameNumber_);
+  if (!labelDecluttering_) {
+    ui_->DrawCanvases(seen, viewProj, scale, true, frameNumber_);
+  } else {
+    UiRenderer::Ranks ranks;
+    ranks.reserve(seen.size());
+    for (const FrameSnapshot::CanvasItem* c : seen)
+      ranks.push_back(LabelDeclutter::RankOf(*c->canvas, eye));
+    ui_->DrawCanvases(seen, viewProj, scale, true, frameNumber_, &ranks);
+    stats_.labelsDecluttered += static_cast<long>(ui_->lastDecluttered());
+  }
   ++stats_.drawCalls;
 }
 

@@ -48,7 +48,8 @@ class GlRenderer final : public RenderBackend {
   struct Stats {
     long framesDrawn = 0;
     long framesSkipped = 0;
-    long drawCalls = 0;  // in the last drawn frame
+    long drawCalls = 0;          // in the last drawn frame
+    long labelsDecluttered = 0;  // place labels left out of the last drawn frame
   };
 
   explicit GlRenderer(const std::string& fontDirectory = KST_FONT_DIR);
@@ -70,6 +71,9 @@ class GlRenderer final : public RenderBackend {
   // Whether a globe surface draws its concentric night-light and cloud layers in its own pass
   // (on by default; off draws each layer as a pass of its own, blended over the surface).
   void SetSinglePassGlobe(bool on) { singlePassGlobe_ = on; }
+  // Whether a place label that overlaps one of higher rank on the screen is left out of the
+  // picture (on by default; the scene and the markers' states are never changed by it).
+  void SetLabelDecluttering(bool on) { labelDecluttering_ = on; }
   // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
   // view moves; 1 draws every frame at full size.
   void SetScaleWhileMoving(float scale);
@@ -123,6 +127,7 @@ class GlRenderer final : public RenderBackend {
   int lastAtlasGeneration_ = 0;
   long frameNumber_ = 0;
   bool singlePassGlobe_ = true;
+  bool labelDecluttering_ = true;
   // The sun and ambient light of the camera being drawn.
   Vec3 lightDir_{0, 1, 0};
   Vec3 lightColor_{0};

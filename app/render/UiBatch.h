@@ -21,12 +21,20 @@ class UiBatch {
     size_t first;
     size_t count;
   };
+  // Vertices [first, first + count).
+  struct Range {
+    size_t first;
+    size_t count;
+  };
 
   // A quad with corners lower-left, upper-left, upper-right, lower-right.
   void Quad(const Vec3 (&corners)[4], const Vec2& uvMin, const Vec2& uvMax, const Vec4& color,
             unsigned texture);
   void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, unsigned texture);
   void Clear();
+  // Removes vertex ranges (in order, not overlapping) from the runs; what remains keeps its
+  // order and textures.
+  void Drop(const std::vector<Range>& ranges);
   bool empty() const { return vertices_.empty(); }
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<Run>& runs() const { return runs_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/render/FontLibrary.h"
 #include "app/render/ShaderLibrary.h"
@@ -68,7 +69,7 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
                               const Mat4& viewProj, const PixelScale& pixelScale, bool depthTested,
-                              long frame) {
+                              long frame, const Ranks* ranks) {
   pixelSpace_ = !depthTested;
   // Glyphs placed while building may grow the atlas, which moves the ones placed before.
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -76,6 +77,8 @@ void UiRenderer::DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*
     BuildAll(canvases, pixelScale, frame);
     if (epoch == text_.atlas().epoch()) break;
   }
+  decluttered_ = 0;
+  if (ranks) Declutter(*ranks, viewProj);
   if (batch_.empty()) return;
   if (depthTested) {
     glEnable(GL_DEPTH_TEST);
@@ -94,7 +97,42 @@ void UiRenderer::DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*
 void UiRenderer::BuildAll(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
                           const PixelScale& pixelScale, long frame) {
   batch_.Clear();
-  for (const FrameSnapshot::CanvasItem* c : canvases) Build(*c, pixelScale, frame);
+  canvasVertices_.clear();
+  for (const FrameSnapshot::CanvasItem* c : canvases) {
+    const size_t first = batch_.vertices().size();
+    Build(*c, pixelScale, frame);
+    canvasVertices_.push_back({first, batch_.vertices().size() - first});
+  }
+}
+
+void UiRenderer::Declutter(const Ranks& ranks, const Mat4& viewProj) {
+  std::vector<LabelDeclutter::Label> labels;
+  std::vector<size_t> canvasOf;
+  const std::vector<UiVertex>& vertices = batch_.vertices();
+  for (size_t i = 0; i < ranks.size() && i < canvasVertices_.size(); ++i) {
+    const UiBatch::Range& range = canvasVertices_[i];
+    if (!ranks[i] || range.count == 0) continue;
+    LabelDeclutter::Label label = *ranks[i];
+    label.min = Vec2(std::numeric_limits<float>::max());
+    label.max = Vec2(std::numeric_limits<float>::lowest());
+    bool inFront = true;
+    for (size_t v = range.first; v < range.first + range.count && inFront; ++v) {
+      const Vec4 clip = viewProj * Vec4(vertices[v].position, 1);
+      inFront = clip.w > 1e-6f;
+      const Vec2 p = Vec2(clip) / clip.w;
+      label.min = glm::min(label.min, p), label.max = glm::max(label.max, p);
+    }
+    // A label reaching behind the camera has no box on the screen: it takes no part.
+    if (!inFront || !std::isfinite(label.min.x + label.min.y + label.max.x + label.max.y)) continue;
+    labels.push_back(label);
+    canvasOf.push_back(i);
+  }
+  const std::vector<bool> drawn = LabelDeclutter::Drawn(labels);
+  std::vector<UiBatch::Range> dropped;
+  for (size_t k = 0; k < labels.size(); ++k)
+    if (!drawn[k]) dropped.push_back(canvasVertices_[canvasOf[k]]);
+  batch_.Drop(dropped);
+  decluttered_ = dropped.size();
 }
 
 void UiRenderer::Build(const FrameSnapshot::CanvasItem& canvas, const PixelScale& pixelScale,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/render/FrameSnapshot.h"
+#include "app/render/LabelDeclutter.h"
 #include "app/render/TextRenderer.h"
 #include "app/render/UiBatch.h"
 
@@ -27,12 +29,19 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // The rank of each canvas (same index) in the decluttering; canvases without one always draw.
+  // The boxes are the renderer's to fill.
+  using Ranks = std::vector<std::optional<LabelDeclutter::Label>>;
+
   // Draws root canvases, in the order given, into the bound target in one batch.
   // `depthTested`: against the scene's depth (canvases in the world); otherwise overlays, whose
-  // world units are pixels.
+  // world units are pixels. With `ranks`, a ranked canvas whose box on the screen overlaps a
+  // ranked canvas of higher rank is left out (LabelDeclutter).
   void DrawCanvases(const std::vector<const FrameSnapshot::CanvasItem*>& canvases,
                     const Mat4& viewProj, const PixelScale& pixelScale, bool depthTested,
-                    long frame);
+                    long frame, const Ranks* ranks = nullptr);
+  // The ranked canvases that the last call left out.
+  size_t lastDecluttered() const { return decluttered_; }
 
   TextRenderer& text() { return text_; }
 
@@ -49,11 +58,14 @@ class UiRenderer {
   void AddRect(const Mat4& world, const Rect& r, const Vec4& color, unsigned texture,
                const Vec2& uvMin = Vec2(0), const Vec2& uvMax = Vec2(1));
   void Submit(const Mat4& viewProj);
+  void Declutter(const Ranks& ranks, const Mat4& viewProj);
 
   ShaderLibrary& shaders_;
   TextureCache& textures_;
   TextRenderer text_;
   UiBatch batch_;
+  std::vector<UiBatch::Range> canvasVertices_;  // of each canvas built, in order
+  size_t decluttered_ = 0;
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   size_t bufferBytes_ = 0;

@@ -36,6 +36,7 @@ int WindowRunner::Run() {
   session.input().SetClipboard(&SdlWindow::ClipboardText);
   GlRenderer renderer;
   renderer.SetScaleWhileMoving(BuildSettings::Global().GetFloat("RenderScaleWhileMoving", 1));
+  renderer.SetLabelDecluttering(BuildSettings::Global().GetBool("LabelDecluttering", true));
   Clock& clock = Clock::Current();
   if (clock.targetFrameRate() <= 0) clock.SetTargetFrameRate(kDefaultFrameRate);
   QuitRequest::Clear();

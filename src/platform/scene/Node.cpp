@@ -181,6 +181,7 @@ std::unique_ptr<Node> Node::Detach() {
   owner->erase(it);
   parent_ = nullptr;
   scene_ = nullptr;
+  MarkWorldStale();
   return self;
 }
 
@@ -194,6 +195,7 @@ void Node::Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene, bool w
     scene_ = scene;
     scene->roots_.push_back(std::move(self));
   }
+  MarkWorldStale();
   ++g_changes;
   RefreshActive(parent ? parent->activeInHierarchy_ : true);
   if (wake) UpdateLifecycle();
@@ -342,23 +344,46 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
 
 void Node::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
+  MarkWorldStale();
   ++g_changes;
 }
 
 void Node::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
+  MarkWorldStale();
   ++g_changes;
 }
 
 void Node::SetLocalScale(const Vec3& s) {
   localScale_ = s;
+  MarkWorldStale();
   ++g_changes;
 }
 
+void Node::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (auto& c : children_) c->MarkWorldStale();
+}
+
+void Node::UpdateWorld() const {
+  if (!worldStale_) return;
+  const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1), localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldStale_ = false;
+}
+
 Mat4 Node::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  UpdateWorld();
+  return world_;
 }
 
 Mat4 Node::worldToLocalMatrix() const {
@@ -374,7 +399,8 @@ void Node::SetPosition(const Vec3& p) {
 }
 
 Quat Node::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Node::SetRotation(const Quat& q) {

@@ -202,6 +202,14 @@ class Node final : public Object {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  // The world placement, worked out when first asked for and kept until this node or one above
+  // it moves or changes parent. A node is worked out after its parent, so the nodes below a stale
+  // node are stale too, and marking stops at a node that already is.
+  void MarkWorldStale();
+  void UpdateWorld() const;
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool worldStale_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   int layer_ = 0;

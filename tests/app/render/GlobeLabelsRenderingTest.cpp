@@ -1,9 +1,11 @@
 // The globe's labels drawn: the camera over Europe where the capitals' labels show, the frame
 // drawn off-screen on Mesa with the labels and again without them, and the difference looked for
-// where Paris and Berlin project and over open sea. Skipped when the globe content is not built
-// (scripts/content.sh).
+// where Paris and Berlin project and over open sea; and the crowded view with every city shown,
+// drawn with and without the decluttering of overlapping labels. Skipped when the globe content
+// is not built (scripts/content.sh).
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Toggle.h"
 #include "support/MainScene.h"
 #include "ui/GUIControl.h"
@@ -91,6 +94,26 @@ class GlobeLabelsRenderingTest : public test::RenderingFixture {
                   : Vec3(-1000);
   }
 
+  // The refresh of a pointer release: every marker decides from the camera distance.
+  static void RefreshMarkers() {
+    for (const Ref<GPSMarker>& m : *ApplicationData::GetADO()->MarkerList)
+      if (m) m->UpdateMarker();
+    Canvas::ForceUpdateCanvases();
+  }
+  // Whether each marker and its label canvas are active.
+  static std::vector<bool> ActiveStates() {
+    std::vector<bool> states;
+    for (const Ref<GPSMarker>& m : *ApplicationData::GetADO()->MarkerList) {
+      if (!m) continue;
+      states.push_back(m->node()->activeSelf());
+      states.push_back(m->GPSCanvas && m->GPSCanvas->node()->activeSelf());
+    }
+    return states;
+  }
+  static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    return ChangedAround(a, b, Vec3(kW / 2, kH / 2, 0), std::max(kW, kH));
+  }
+
   std::unique_ptr<test::MainScene> scene_;
   GUIControl* gui_ = nullptr;
 };
@@ -99,10 +122,7 @@ TEST_F(GlobeLabelsRenderingTest, CapitalLabelsShowOverEuropeAndNothingOverOpenSe
   // 12 units above 50° N 7° E: Paris and Berlin within their labels' distance (below 15).
   Camera()->SetPosition(52.0f * GlobeGeometry::Direction(50, 7));
   Camera()->LookAt(Vec3(0));
-  // The refresh of a pointer release: every marker decides from the camera distance.
-  for (const Ref<GPSMarker>& m : *ApplicationData::GetADO()->MarkerList)
-    if (m) m->UpdateMarker();
-  Canvas::ForceUpdateCanvases();
+  RefreshMarkers();
   const std::vector<uint8_t> labelled = Draw();
   const Vec3 paris = Projected("Paris"), berlin = Projected("Berlin");
   scene_->engine().Find(kPlaces)->SetActive(false);
@@ -119,6 +139,36 @@ TEST_F(GlobeLabelsRenderingTest, CapitalLabelsShowOverEuropeAndNothingOverOpenSe
       40.0f * GlobeGeometry::Direction(46, -5));
   ASSERT_GT(sea.z, 0);
   EXPECT_EQ(ChangedAround(labelled, bare, sea, 10), 0) << "at " << sea.x << ", " << sea.y;
+}
+
+TEST_F(GlobeLabelsRenderingTest, DeclutteringLeavesCrowdedLabelsOutOfThePictureOnly) {
+  // 12 units above 50° N 7° E with every city of the city display shown: labels crowd.
+  Camera()->SetPosition(52.0f * GlobeGeometry::Direction(50, 7));
+  Camera()->LookAt(Vec3(0));
+  gui_->CityDisplay->SetValue(9);
+  gui_->UpdateCityDisplay();
+  RefreshMarkers();
+  const std::vector<bool> states = ActiveStates();
+  const Vec3 paris = Projected("Paris"), berlin = Projected("Berlin");
+
+  renderer_->SetLabelDecluttering(false);
+  const std::vector<uint8_t> crowded = Draw();
+  EXPECT_EQ(renderer_->stats().labelsDecluttered, 0);
+  renderer_->SetLabelDecluttering(true);
+  const std::vector<uint8_t> decluttered = Draw();
+  const long left = renderer_->stats().labelsDecluttered;
+  EXPECT_GT(left, 10) << "labels overlap over Europe";
+  EXPECT_EQ(ActiveStates(), states) << "only the picture changes";
+  EXPECT_GT(Changed(crowded, decluttered), 200);
+
+  // The capitals outrank every town around them: their labels are in the decluttered picture.
+  scene_->engine().Find(kPlaces)->SetActive(false);
+  const std::vector<uint8_t> bare = Draw();
+  for (const auto& [city, at] : {std::pair{"Paris", paris}, std::pair{"Berlin", berlin}})
+    EXPECT_GT(ChangedAround(decluttered, bare, at, 12), 20) << city;
+  // Fewer label pixels than the crowded picture.
+  EXPECT_LT(Changed(decluttered, bare), Changed(crowded, bare));
+  RecordProperty("labelsLeftOut", static_cast<int>(left));
 }
 
 }  // namespace
