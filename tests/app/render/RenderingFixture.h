@@ -11,6 +11,7 @@
 #include "app/render/GlRenderer.h"
 #include "platform/math/EngineMath.h"
 #include "platform/scene/Engine.h"
+#include "support/MainScene.h"
 
 namespace kst {
 
@@ -56,10 +57,17 @@ class RenderingFixture : public ::testing::Test {
   static int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                              int tolerance = 0);
 
+  // Instead of SetUp and TearDown: the real main scene, started up, and a renderer for frames of
+  // `width` × `height`; skips the test without OpenGL or without the built globe content (check
+  // IsSkipped() after it).
+  void SetUpMainScene(int width, int height);
+  void TearDownMainScene();
+
   static inline std::unique_ptr<EglContext> context_;
   static inline std::string whyNot_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<MainScene> scene_;
 };
 
 }  // namespace test
