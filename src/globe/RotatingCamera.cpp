@@ -311,8 +311,14 @@ void RotatingCamera::Orbit(const FrameInput& in) {
   Cam->RotateAround(RotationPoint, yawAxis, yaw);
   float p = Cam->eulerAngles().x;
   if (p > 90) p -= 360;
-  if ((pitch < 0 && p < RestrictionAngleXMax) || (pitch > 0 && p > RestrictionAngleXMin))
-    Cam->RotateAround(RotationPoint, Cam->right(), -pitch);
+  if ((pitch < 0 && p < RestrictionAngleXMax) || (pitch > 0 && p > RestrictionAngleXMin)) {
+    // A quick drag turns far in one frame: the turn stops at the limit instead of carrying the
+    // camera over the pole, where it would come down upside down and every drag turn the wrong
+    // way.
+    const float turn = pitch < 0 ? std::min(-pitch, RestrictionAngleXMax - p)
+                                 : std::max(-pitch, RestrictionAngleXMin - p);
+    Cam->RotateAround(RotationPoint, Cam->right(), turn);
+  }
   const Vec3 position = Cam->position();
   if (position.y <= RestrictionHight) {
     Cam->SetPosition({position.x, RestrictionHight, position.z});
