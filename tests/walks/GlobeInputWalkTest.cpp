@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GlobeViewWalk.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
 #include "platform/input/InputEvent.h"
@@ -16,17 +17,12 @@
 namespace kst::test {
 namespace {
 
-constexpr const char* kGlobeButton =
-    "Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/ButtonGlobe";
-
-class GlobeInputWalk : public ::testing::Test {
+class GlobeInputWalk : public GlobeViewWalk {
  protected:
   void SetUp() override {
-    ui.SetScreen(1280, 720);
-    ASSERT_TRUE(scene.LoadAndStartUp());
-    ASSERT_TRUE(ui.Tap(kGlobeButton));
-    ASSERT_TRUE(ui.InGlobeView());
-    camera = ApplicationData::GetADO()->GlobalCamera.get();
+    GlobeViewWalk::SetUp();
+    if (HasFatalFailure()) return;
+    camera = ado->GlobalCamera.get();
     ASSERT_NE(camera, nullptr);
     scene.Step(5);
   }
@@ -51,8 +47,6 @@ class GlobeInputWalk : public ::testing::Test {
     scene.Step(3);
   }
 
-  MainScene scene;
-  ClickThrough ui{scene};
   RotatingCamera* camera = nullptr;
 };
 
