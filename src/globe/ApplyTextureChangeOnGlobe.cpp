@@ -11,6 +11,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/NodeTemplate.h"
+#include "ui/GUIControl.h"
 
 namespace kst {
 namespace {
@@ -131,6 +132,7 @@ void ApplicationData::ApplyTextureChangeOnGlobe(Node* go) {
     }
   }
   for (Material* m : surfaces) m->SetColor("_MainColor", kWhite);
+  if (gc && !kinds.empty()) gc->ShowAppliedGlobeStyle(kinds.back()->style);
 }
 
 Node* ApplicationData::OnMaterialLibraryLoaded(const NodeTemplate& library) {

@@ -16,6 +16,10 @@ class GlobeGeometry {
  public:
   // Longitude 0 of the meshes lies this many degrees short of +x.
   static constexpr float kLongitudeOffset = 1;
+  // The globe's radius, and the radius that a view fits on the screen when it opens: the globe,
+  // its cloud layer and a sliver of room beside it.
+  static constexpr float kRadius = 40;
+  static constexpr float kFramedRadius = 41;
 
   static Quat PlaceRotation(float latitude, float longitude);
   // Unit vector from the centre toward the place.

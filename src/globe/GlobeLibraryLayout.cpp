@@ -50,13 +50,13 @@ constexpr std::array kAsterCopies{
     Copy{T::GlobeMat1, kBump, S::Base, 0},     Copy{T::GlobeMat2, kBump, S::Base, 1},
 };
 
-constexpr Kind kBuiltIn{"", kBuiltInCopies, 0.2f, false, 0, 12};
+constexpr Kind kBuiltIn{"", kBuiltInCopies, 0.2f, false, 0, 12, "Surface"};
 constexpr std::array kNodeKinds{
-    Kind{"MatLibrary_4K", kBaseCopies, 0.2f, true, 1, 6},
-    Kind{"MatLibrary_8K", kBaseCopies, 0.2f, true, 2, 6},
-    Kind{"Borders", kBordersCopies, 0.2f, true, std::nullopt, 2},
-    Kind{"Sea", kSeaCopies, 0.2f, true, std::nullopt, 2},
-    Kind{"Aster", kAsterCopies, 0.32f, false, std::nullopt, 2},
+    Kind{"MatLibrary_4K", kBaseCopies, 0.2f, true, 1, 6, "Surface"},
+    Kind{"MatLibrary_8K", kBaseCopies, 0.2f, true, 2, 6, "Surface"},
+    Kind{"Borders", kBordersCopies, 0.2f, true, std::nullopt, 2, "Borders"},
+    Kind{"Sea", kSeaCopies, 0.2f, true, std::nullopt, 2, "Waterless"},
+    Kind{"Aster", kAsterCopies, 0.32f, false, std::nullopt, 2, "Aster"},
 };
 
 }  // namespace

@@ -43,6 +43,8 @@ class GlobeLibraryLayout {
     std::optional<int> resolution;
     // Entries the library's MaterialList must hold.
     int requiredEntries;
+    // The map style the globe shows once this kind is applied (a base library shows "Surface").
+    std::string_view style;
   };
 
   // The built-in 2K library (applied without a node).

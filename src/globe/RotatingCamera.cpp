@@ -164,8 +164,26 @@ void RotatingCamera::KeepLevelWhenTooLow() {
   }
 }
 
+bool RotatingCamera::TurnsWhenIdle() const {
+  switch (CameraType) {
+    case CamType::Rotation3DPos:
+    case CamType::RotationPointFOV:
+      return true;
+    case CamType::Rotation3DPosGlobe:
+      return m_CameraControl && gc && gc->GlobeRotation;
+    case CamType::MapCamOrtho:
+      break;
+  }
+  return false;
+}
+
 void RotatingCamera::IdleRotation(const FrameInput& in) {
-  if (CameraType != CamType::Rotation3DPos && CameraType != CamType::RotationPointFOV) return;
+  if (!TurnsWhenIdle()) {
+    // Switched off (the rotate option, or the view left): it starts counting afresh when on again.
+    IdleSwitch = false;
+    IdleCounter = 0;
+    return;
+  }
   if (IdleCounter > float(IdleTime)) IdleSwitch = true;
   if (IdleSwitch) {
     Cam->RotateAround(RotationPoint, kUp, in.dt * float(IdleRotationSpeed));
@@ -311,8 +329,14 @@ void RotatingCamera::Orbit(const FrameInput& in) {
   Cam->RotateAround(RotationPoint, yawAxis, yaw);
   float p = Cam->eulerAngles().x;
   if (p > 90) p -= 360;
-  if ((pitch < 0 && p < RestrictionAngleXMax) || (pitch > 0 && p > RestrictionAngleXMin))
-    Cam->RotateAround(RotationPoint, Cam->right(), -pitch);
+  if ((pitch < 0 && p < RestrictionAngleXMax) || (pitch > 0 && p > RestrictionAngleXMin)) {
+    // A quick drag turns far in one frame: the turn stops at the limit instead of carrying the
+    // camera over the pole, where it would come down upside down and every drag turn the wrong
+    // way.
+    const float turn = pitch < 0 ? std::min(-pitch, RestrictionAngleXMax - p)
+                                 : std::max(-pitch, RestrictionAngleXMin - p);
+    Cam->RotateAround(RotationPoint, Cam->right(), turn);
+  }
   const Vec3 position = Cam->position();
   if (position.y <= RestrictionHight) {
     Cam->SetPosition({position.x, RestrictionHight, position.z});
@@ -456,6 +480,19 @@ void RotatingCamera::DistanceZoom(float z) {
     TargetPosition = RotationPoint + direction * RestrictionDistanceMax;
   if (TargetPosition.y < RestrictionHight) TargetPosition.y = RestrictionHight + kLiftAboveLimit;
   Cam->SetPosition(TargetPosition);
+}
+
+void RotatingCamera::FitSphereInView(float radius) {
+  const Camera* view = camera();
+  if (!view || view->orthographic || !Cam) return;
+  const float halfHeight = std::tan(glm::radians(view->fieldOfView) / 2);
+  const float halfAngle = std::atan(halfHeight * std::min(1.0f, view->aspect()));
+  const float wanted = std::min(radius / std::sin(halfAngle), RestrictionDistanceMax);
+  const Vec3 offset = TargetPosition - RotationPoint;
+  const float distance = glm::length(offset);
+  if (distance <= 0 || distance >= wanted) return;
+  TargetPosition = RotationPoint + offset * (wanted / distance);
+  Cam->SetPosition(RotationPoint + SafeNormalize(Cam->position() - RotationPoint) * wanted);
 }
 
 void RotatingCamera::MoveTarget(const Vec3& offset) {

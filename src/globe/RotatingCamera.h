@@ -78,6 +78,12 @@ class RotatingCamera final : public Component {
   // The speed factor of the current frame (from the distance of the previous one).
   float speedFactor() const { return a_; }
 
+  // Moves the place the camera is to be (and the camera) back along its line from RotationPoint
+  // until a sphere of `radius` round RotationPoint fits the narrower of the view's two fields of
+  // view (a portrait screen is narrower than it is high), within RestrictionDistanceMax; nothing
+  // when the sphere fits already.
+  void FitSphereInView(float radius);
+
   void Awake() override;
   void Update() override;
   void Fields(FieldVisitor& v) override;
@@ -93,6 +99,9 @@ class RotatingCamera final : public Component {
   };
 
   float SpeedFactor() const;
+  // Whether this camera turns by itself after IdleTime without input: the kinds that do, and a
+  // globe camera under the user's control while the globe's rotate option is on.
+  bool TurnsWhenIdle() const;
   void FollowTarget();
   void KeepLevelWhenTooLow();
   void IdleRotation(const FrameInput& in);

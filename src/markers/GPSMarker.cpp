@@ -7,6 +7,7 @@
 #include "core/DeclaredRef.h"
 #include "globe/RotatingCamera.h"
 #include "markers/CanvasPlacement.h"
+#include "markers/GlobeHorizon.h"
 #include "markers/GpsString.h"
 #include "markers/MarkerLayout.h"
 #include "platform/core/Log.h"
@@ -96,6 +97,7 @@ void GPSMarker::Start() {
   }
   LayOutByKind();
   ApplySetUpActivity();
+  FollowHorizon();
 }
 
 void GPSMarker::LayOutByKind() {
@@ -239,6 +241,8 @@ void GPSMarker::UpdateMarker() {
   const float a = EffectiveDistance(GPSMarkerType, d);
 
   const RotatingCamera& orbit = *RotationCameraScript;
+  // What this refresh sets is the state the horizon hides and gives back.
+  hiddenByHorizon_ = false;
   goCylinder->SetActive(true);
   if (a < 3 || a > orbit.MapLineDistance) {
     const bool hideAll = (GPSMarkerType == MarkerType::SignHigh && a < 3) ||
@@ -264,6 +268,37 @@ void GPSMarker::UpdateMarker() {
   }
   if (GPSMarkerType == MarkerType::CityTiles) RefreshCityTiles(a);
   if (GPSMarkerType == MarkerType::DataMarkerTile) RefreshDataMarker(a);
+  FollowHorizon();
+}
+
+// ----- Markers behind the globe -----
+
+bool GPSMarker::StandsOnGlobe() const {
+  // The kinds that the placement turns onto the globe (the others hang below nodes that a tile
+  // map or the scene places); in a tile scene no marker stands on the globe.
+  const KindLayout* layout = LayoutOf(GPSMarkerType);
+  if (!layout || !layout->pinPosition) return false;
+  const ApplicationData* ado = ADO.get();
+  return !(ado && ado->tileManager);
+}
+
+void GPSMarker::FollowHorizon() {
+  Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
+  const Node* camera = CameraNode();
+  if (!goCylinder || !canvas || !camera) return;
+  const bool behind =
+      StandsOnGlobe() && BehindGlobeHorizon(node()->position(), node()->up(), camera->position());
+  if (behind == hiddenByHorizon_) return;
+  if (behind) {
+    pinWanted_ = goCylinder->activeSelf();
+    labelWanted_ = canvas->activeSelf();
+    goCylinder->SetActive(false);
+    canvas->SetActive(false);
+  } else {
+    goCylinder->SetActive(pinWanted_);
+    canvas->SetActive(labelWanted_);
+  }
+  hiddenByHorizon_ = behind;
 }
 
 void GPSMarker::RefreshCityTiles(float a) {
@@ -341,6 +376,7 @@ void GPSMarker::Tick() {
     Counter = 0;
     UpdateMarker();
   }
+  FollowHorizon();
 }
 
 void GPSMarker::ConvertGPSString() {

@@ -76,8 +76,14 @@ class GPSMarker final : public Component {
   void InitMarker();
   // One refresh of visibility, size, facing and height.
   void UpdateMarker();
-  // The periodic tick: converts a pending GPSString, and refreshes on every 31st tick.
+  // The periodic tick: converts a pending GPSString, and refreshes on every 31st tick; every tick
+  // keeps a globe marker whose foot has turned behind the globe's rim hidden.
   void Tick();
+  // Hides the pin and label of a marker on the globe while the point it stands on is on the far
+  // side of the globe as the camera sees it (its pin would otherwise stick out past the rim), and
+  // gives them back the state the last refresh chose once that point faces the camera again.
+  void FollowHorizon();
+  bool hiddenByHorizon() const { return hiddenByHorizon_; }
   // Texts and label styles from the marker's data (MarkerText.cpp).
   void SetMarkerText();
 
@@ -120,9 +126,15 @@ class GPSMarker final : public Component {
   void FaceCamera(Node& canvasNode) const;
   void SetLabelShown(bool shown);
 
+  bool StandsOnGlobe() const;
+
   Ref<RotatingCamera> RotationCameraScript;
   int Counter = 0;
   float lastHightMulti = 0;
+  // While hidden by the horizon: the pin and label state the refresh chose.
+  bool hiddenByHorizon_ = false;
+  bool pinWanted_ = false;
+  bool labelWanted_ = false;
 };
 
 }  // namespace kst

@@ -131,7 +131,8 @@ void GUIControl::CreateTileLoaderData(const std::vector<std::string_view>& line)
   marker->SetMarkerText();
   node->SetName(kNodePrefix + entry->key);
   if (marker->GPSCanvas) marker->GPSCanvas->worldCamera = camera;
-  if (Image* icon = node->GetComponentInChildren<Image>(true)) icon->color = kIconColour;
+  // The icon (not the button's clear hit area, which may be the first image) is half-transparent.
+  if (Graphic* icon = marker->IconGraphic()) icon->color = kIconColour;
   if (Button* button = node->GetComponentInChildren<Button>(true)) {
     Ref<GPSMarker> tapped = marker;
     Ref<GUIControl> self = this;

@@ -116,12 +116,15 @@ void TileChangeLight(GUIControl& gc) {
       gc.applicationData()->Loka("OPTIONS_TILES_LIGHTDIR", NumberFormatter::Shortest(yaw) + "°"));
 }
 
-// The one-finger controls belong to the globe and region views: in the main menu (where reading
-// the settings file sets the toggle) the switch neither shows them nor writes the file.
+// The one-finger controls belong to the region views: in the main menu (where reading the
+// settings file sets the toggle) the switch neither shows them nor writes the file, and in the
+// globe view (entered before the settings file was read) it does not show them either, where
+// their "move" would keep the globe from turning.
 void SteeringAlternativeTiles(GUIControl& gc) {
   if (!gc.UI_InGameMenu || !gc.UI_InGameMenu->activeInHierarchy()) return;
   const bool on = gc.OptionsToggleOneFingerControl && gc.OptionsToggleOneFingerControl->isOn();
-  if (gc.PanelOneFingerControl) gc.PanelOneFingerControl->SetActive(on);
+  const bool region = gc.applicationData() && gc.applicationData()->tileManager;
+  if (gc.PanelOneFingerControl) gc.PanelOneFingerControl->SetActive(on && region);
   if (gc.CanvasInGameMenu && gc.CanvasInGameMenu->activeInHierarchy() && gc.applicationData())
     gc.applicationData()->WriteSettingsFile();
 }

@@ -319,8 +319,14 @@ class GUIControl final : public Component, public CommandSink {
   // "EnterGlobe2K", "EnterGlobe4K", "EnterGlobe8K": from the main menu to the globe view with
   // the base library of that resolution (EnterGlobeScene.cpp).
   void EnterGlobeScene(std::string_view GlobeTextureName);
-  // The map-style toggles report here; the toggle that turns on chooses the style by its name.
+  // The map-style toggles report here; the toggle that turns on chooses the style, or the base
+  // resolution (Toggle2K, Toggle4K, Toggle8K), by its name. A new resolution replaces the style's
+  // library with the base one: the style ticked is laid over it again once it is applied.
   void ChangedMapSelectionToggle(Toggle& t);
+  // A library has been applied and the globe shows `style` ("Surface", "Borders", "Waterless",
+  // "Aster") at the base resolution now current: the chooser's ticks follow (without sending
+  // anything), or the style waiting for a new base resolution is laid over it.
+  void ShowAppliedGlobeStyle(std::string_view style);
   // The commands that load a whole globe scene ("LoadEarth…", "LoadASTER…"); false for any
   // other command (GlobeSceneCommands.cpp).
   bool LoadGlobeScene(std::string_view command);
@@ -338,6 +344,7 @@ class GUIControl final : public Component, public CommandSink {
 
  private:
   bool sunBeforeCalendarReported_ = false;  // the sun step's bad-rotation message went out
+  std::string styleAfterResolution_;        // the style to lay over the next base library applied
 
   // ----- Screenshots and sharing (ShareScreenshot.cpp, DeveloperCaptures.cpp) -----
  public:

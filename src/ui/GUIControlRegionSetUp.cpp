@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "globe/GlobeGeometry.h"
 #include "globe/RotatingCamera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -95,8 +96,10 @@ void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& l
   // The point the region's orbit camera turns about, and the two overlays of the tile view: the
   // position cylinder above that point (hidden until the camera moves) and the rotation canvas
   // just in front of the camera.
-  const RotatingCamera* orbit =
+  RotatingCamera* orbit =
       ado.ActiveCamera ? ado.ActiveCamera->GetComponent<RotatingCamera>() : nullptr;
+  // A globe scene shows the whole globe when it opens, on a portrait screen too.
+  if (globeScene && orbit) orbit->FitSphereInView(GlobeGeometry::kFramedRadius);
   ado.ActiveCameraTargetPoint = orbit ? orbit->CameraTargetPointTransform.get() : nullptr;
   if (ado.OverlayPosCylinderTemplate && ado.ActiveCameraTargetPoint) {
     if (Node* cylinder =

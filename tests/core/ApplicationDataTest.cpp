@@ -35,7 +35,7 @@ TEST(GUIControlTest, SetUpFindsTheStateAndTheSettingsDirectory) {
   scene.Load();
   auto* gc = ApplicationData::GetADO()->node()->GetComponent<GUIControl>();
   EXPECT_EQ(gc->m_FilePath, scene.dataDir() + "/");
-  EXPECT_TRUE(gc->GlobeRotation);
+  EXPECT_FALSE(gc->GlobeRotation) << "the main scene starts with the rotate option off";
   EXPECT_FLOAT_EQ(gc->speed, 10);
 }
 

@@ -322,14 +322,17 @@ TEST_F(GlobeTextureLayersTest, TheToggleThatTurnsOnChoosesTheStyle) {
     ASSERT_NE(Arrive(name), nullptr);
   OpenChooser();
   Toggle* surface = StyleToggle("ToggleSurface");
+  Toggle* borders = StyleToggle("ToggleBorders");
   Toggle* aster = StyleToggle("ToggleASTER");
-  ASSERT_TRUE(surface && aster);
-  ASSERT_TRUE(surface->isOn());
+  ASSERT_TRUE(surface && borders && aster);
+  // The chooser ticks what the globe shows: the Borders library arrived last.
+  ASSERT_TRUE(borders->isOn());
+  EXPECT_FALSE(surface->isOn());
 
-  // The group turns Surface off (which calls nothing), then ASTER on: the loaded ASTER library
+  // The group turns Borders off (which calls nothing), then ASTER on: the loaded ASTER library
   // is applied and the Borders library goes.
   aster->Click();
-  EXPECT_FALSE(surface->isOn());
+  EXPECT_FALSE(borders->isOn());
   EXPECT_EQ(TextureName(ado->GlobeMat1, "_MainTex"), "Aster4K_0_Main");
   EXPECT_FLOAT_EQ(ado->GlobeMat1->GetFloat("_Glossiness"), 0.32f);
   scene.Step();

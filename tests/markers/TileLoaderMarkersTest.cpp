@@ -103,6 +103,12 @@ TEST_F(TileLoaderMarkers, TheCatalogueMakesOneMarkerPerRegionWithItsNameAndLevel
   EXPECT_NEAR(marker->GPSLON, -14, 1e-4);
   EXPECT_EQ(sicily->layer(), 5);
   EXPECT_EQ(Group()->parent()->name(), "StaticMarkersGlobal");
+  // The icon is half-transparent white; the button over it stays a clear hit area.
+  ASSERT_NE(marker->IconGraphic(), nullptr);
+  EXPECT_EQ(marker->IconGraphic()->color, Vec4(1, 1, 1, 0.5f));
+  const Node* button = sicily->FindChild("GPSCanvas/Button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetComponent<Image>()->color.w, 0);
 }
 
 TEST_F(TileLoaderMarkers, TapOpensThePanelASecondTapClosesItAnotherRegionSwitchesIt) {

@@ -57,5 +57,23 @@ TEST_P(EarlyGlobe, TheSavedLayersApplyToTheGlobeEnteredInTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(FirstFrame, EarlyGlobe, ::testing::ValuesIn(kLayers), CaseName());
 
+// On the first start there is no settings file: reading it switches the one-finger control on,
+// which belongs to the region views and must not come up over the globe entered in the first
+// frame.
+TEST(EarlyGlobeFirstStart, TheGlobeViewShowsNoRegionControls) {
+  MainScene scene;
+  ClickThrough ui(scene);
+  ui.SetScreen(1280, 720);
+  scene.Load();
+  ApplicationData::GetADO()->GetComponent<GUIControl>()->GUICommand("EnterGlobe2K");
+  scene.Step();
+  ASSERT_TRUE(scene.StartUp());
+  scene.Step(5);
+  EXPECT_TRUE(ui.InGlobeView());
+  EXPECT_TRUE(ui.NoneShown({"Root/CanvasTileView/PanelOneFingerControl",
+                            "Root/CanvasInGameMenu/UI_InGameMenu/UISymbolGoogleMaps",
+                            "Root/CanvasInGameMenu/UI_InGameMenu/TileCurvedSwitcherPanel"}));
+}
+
 }  // namespace
 }  // namespace kst::test

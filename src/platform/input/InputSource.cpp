@@ -1,6 +1,7 @@
 #include "platform/input/InputSource.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kst {
 namespace {
@@ -31,6 +32,10 @@ void InputSource::Apply(const InputEvent& event) {
                  [&](const PointerPlaced& e) { pointer_ = e.position; },
                  [&](const MouseButtonChanged& e) {
                    if (e.button < 0 || e.button >= InputState::kMouseButtonCount) return;
+                   // A drag starts where the press is: the pointer's way there (a jump of the
+                   // pointer; on a touch screen, every touch) moves nothing.
+                   if (e.down && std::ranges::none_of(buttonHeld_, std::identity{}))
+                     pointerMotion_ = glm::vec2(0.0f);
                    Press(buttonHeld_, buttonDown_, buttonUp_, std::size_t(e.button), e.down);
                  },
                  [&](const WheelScrolled& e) { scroll_ += e.amount; },
@@ -69,7 +74,8 @@ InputState InputSource::NextFrame() {
   state.buttonHeld_ = buttonHeld_;
   state.buttonDown_ = buttonDown_;
   state.buttonUp_ = buttonUp_;
-  state.keyHeld_ = keyHeld_;
+  // A key pressed and released within the frame counts as held for that frame.
+  state.keyHeld_ = keyHeld_ | keyDown_;
   state.keyDown_ = keyDown_;
   state.keyUp_ = keyUp_;
 

@@ -13,7 +13,10 @@ namespace kst {
 
 // Gathers the raw events of a frame and turns them into the snapshot the logic reads in the next
 // frame. Held keys, buttons and fingers carry over from frame to frame; down and up flags,
-// pointer movement and wheel movement count only for the frame in which they were reported.
+// pointer movement and wheel movement count only for the frame in which they were reported. A key
+// pressed and released within one frame is held in that frame (a short tap is not lost); a button
+// is not. Pointer movement before a press, while no button is held, is dropped with the press, so
+// that a press away from where the pointer last was drags from the press.
 //
 // Touches keep the order in which the fingers came down. A finger reported down in a frame is in
 // phase Began; in later frames it is Moved when its position changed since the previous frame and

@@ -41,6 +41,46 @@ TEST(InputSource, PressAndReleaseWithinOneFrameShowBothFlags) {
   EXPECT_FALSE(s.AnyKey());
 }
 
+TEST(InputSource, AKeyTappedWithinOneFrameIsHeldForThatFrame) {
+  InputSource source;
+  source.Apply(KeyChanged{Key::Equals, true});
+  source.Apply(KeyChanged{Key::Equals, false});
+  InputState s = source.NextFrame();
+  EXPECT_TRUE(s.GetKey(Key::Equals));
+  EXPECT_TRUE(s.GetKeyDown(Key::Equals));
+  EXPECT_TRUE(s.GetKeyUp(Key::Equals));
+  EXPECT_TRUE(s.AnyKey());
+  s = source.NextFrame();
+  EXPECT_FALSE(s.GetKey(Key::Equals));
+  EXPECT_FALSE(s.AnyKey());
+}
+
+// The pointer's way to a press is no drag; what follows the press within the frame is.
+TEST(InputSource, APressDropsThePointersWayThere) {
+  InputSource source;
+  source.Apply(PointerMoved{{100, 100}});
+  source.NextFrame();
+  source.Apply(PointerMoved{{900, 300}});
+  source.Apply(MouseButtonChanged{0, true});
+  InputState s = source.NextFrame();
+  EXPECT_EQ(s.GetAxis("Mouse X"), 0.0f);
+  EXPECT_EQ(s.GetAxis("Mouse Y"), 0.0f);
+  EXPECT_EQ(s.mousePosition(), glm::vec2(900, 300));
+
+  source.Apply(MouseButtonChanged{0, false});
+  source.Apply(PointerMoved{{100, 100}});
+  source.Apply(MouseButtonChanged{0, true});
+  source.Apply(PointerMoved{{120, 100}});
+  s = source.NextFrame();
+  EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 2.0f) << "20 pixels after the press";
+
+  // A second button pressed during a drag keeps the drag's movement.
+  source.Apply(PointerMoved{{150, 100}});
+  source.Apply(MouseButtonChanged{1, true});
+  s = source.NextFrame();
+  EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 3.0f);
+}
+
 TEST(InputSource, MouseButtonsCountAsKeysForAnyKey) {
   InputSource source;
   source.Apply(MouseButtonChanged{2, true});

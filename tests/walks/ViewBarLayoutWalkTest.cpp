@@ -1,0 +1,92 @@
+// The bar of the globe and region views at small and portrait windows: every button, the kind of
+// view, the download counter, the height legend, the one-finger control, the clock and the
+// data-source line stay on the screen and clear of one another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GlobeContent.h"
+#include "support/CaseName.h"
+#include "support/ClickThrough.h"
+#include "support/MainScene.h"
+
+namespace kst::test {
+namespace {
+
+constexpr std::string_view kContent = "Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/";
+constexpr std::string_view kBar = "Root/CanvasInGameMenu/UI_InGameMenu/";
+
+// What shows in the views, by path below the bar (or from the root).
+std::vector<std::string> ViewWidgets() {
+  std::vector<std::string> paths;
+  for (const char* name :
+       {"ButtonMainMenu", "DisplayAppLevel", "DisplayDownload", "ButtonPosition", "ButtonShare",
+        "UI_PanelGlobeMapSelectionSymbol", "ButtonOptions", "UISymbolGoogleMaps",
+        "TileCurvedSwitcherPanel", "HeightGradientDisplay", "TimeDisplay"})
+    paths.push_back(std::string(kBar) + name);
+  paths.push_back("Root/CanvasInGameMenu/TextCopyright");
+  paths.push_back("Root/CanvasTileView/PanelOneFingerControl");
+  return paths;
+}
+
+struct BarCase {
+  const char* name;
+  int width, height;
+  bool region;  // a 3D region (Sicily) instead of the globe view
+};
+
+constexpr BarCase kBarCases[] = {
+    {"GlobeAt640x360", 640, 360, false},   {"GlobeAt800x600", 800, 600, false},
+    {"GlobeAt720x1280", 720, 1280, false}, {"GlobeAt1280x720", 1280, 720, false},
+    {"RegionAt640x360", 640, 360, true},   {"RegionAt800x600", 800, 600, true},
+    {"RegionAt720x1280", 720, 1280, true}, {"RegionAt1280x720", 1280, 720, true},
+};
+
+class ViewBarLayoutWalk : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
+  const BarCase& c = GetParam();
+  if (c.region && !GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+  MainScene scene;
+  ClickThrough ui(scene);
+  ui.SetScreen(c.width, c.height);
+  ASSERT_TRUE(scene.LoadAndStartUp());
+  const std::string content(kContent);
+  if (c.region) {
+    ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/TabTileDemo"));
+    ASSERT_TRUE(ui.Tap(content + "GroupTileViewer/Selection"));
+    ASSERT_TRUE(ui.Tap(content + "SlideViewTileMenu/ButtonLoadTileDemo1"));
+  } else {
+    ASSERT_TRUE(ui.Tap(content + "ButtonGlobe"));
+  }
+  ASSERT_TRUE(scene.RunUntil([&] {
+    return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
+  })) << ui.InGlobeView().message();
+  scene.Step(10);
+
+  const std::vector<std::string> widgets = ViewWidgets();
+  int shown = 0;
+  for (const std::string& path : widgets) {
+    if (!ui.Shown(path)) continue;
+    ++shown;
+    EXPECT_TRUE(ui.OnScreen(path));
+  }
+  EXPECT_GE(shown, c.region ? 9 : 6) << "the view's widgets show";
+  EXPECT_TRUE(ui.Apart(widgets));
+  if (c.region) return;
+
+  // The globe's options and the user's markers beside them stay clear of the bar's two rows.
+  ASSERT_TRUE(ui.Tap(std::string(kBar) + "ButtonOptions"));
+  std::vector<std::string> withOptions = widgets;
+  withOptions.push_back("Root/CanvasInGameMenu/MenuOptions");
+  withOptions.push_back("Root/CanvasInGameMenu/MenuOptions/UserData");
+  EXPECT_TRUE(ui.Shown("Root/CanvasInGameMenu/MenuOptions/UserData"));
+  EXPECT_TRUE(ui.Apart(withOptions));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ViewBarLayoutWalk, ::testing::ValuesIn(kBarCases), CaseName());
+
+}  // namespace
+}  // namespace kst::test
