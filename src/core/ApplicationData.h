@@ -255,6 +255,11 @@ class ApplicationData final : public Component {
   void PlaceTileModel(Node* parent, Node* copy);
   // The height legend below `display` shows the region's height range and colour ramp.
   void ShowRegionLegend(Node* display);
+  // In the curved view of a region: (latitude, longitude) under the sphere camera, the longitude
+  // brought into −180…180 and moved on by one degree. The camera keeps the brought-into-range
+  // longitude, except in the regions across the date line, whose views count on past 180°.
+  // Nothing in the flat view or outside regions (tiles/CurvedViewPosition.cpp).
+  std::optional<Vec2> TakeCurvedViewPosition();
   // Keeps the region's markers in step with the tile manager's height factor: city and feature
   // labels over the active tile measure the terrain under them, pins and labels of the other
   // kinds stretch with the factor, data markers stand at their height times the factor
@@ -277,9 +282,6 @@ class ApplicationData final : public Component {
   // The view's scene: the globe shown (curved) or hidden (flat) with its own camera, sun, lights
   // and clouds the other way round, and each view's own terrain drawn.
   void ShowRegionForView(bool curved);
-  // The position overlay's two lines (latitude, longitude) from the sphere camera while the
-  // curved view shows; nothing in the flat view.
-  std::optional<std::string> CurvedViewPositionText();
   // Every marker below `root`, inactive ones included, faces and measures against `camera` and
   // keeps to the sphere (markers/MarkersOnSphere.cpp).
   void PutMarkersOnSphere(Node* root, Camera* camera);

@@ -1,7 +1,5 @@
 // The curved region view: the region's terrain bent onto the globe of the main scene and a
 // sphere camera that orbits a point on it, and the switch between it and the flat view.
-#include <optional>
-#include <string>
 
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
@@ -9,7 +7,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
-#include "platform/text/NumberFormatter.h"
 #include "platform/ui/Image.h"
 #include "tiles/CurvedCopy.h"
 #include "tiles/SphereProjection.h"
@@ -35,9 +32,6 @@ constexpr float kPitchLimit = 85;
 constexpr float kNearestZoom = 0.25f;
 // The rotation overlay sits just above the target point.
 constexpr Vec3 kRotationOverlayPosition{0.01f, 0, 0};
-constexpr int kPositionDecimals = 5;
-// Regions across the date line keep the camera's longitude as it is.
-constexpr const char* kDateLineRegions[] = {"RussiaEast", "FijiNCVanTu"};
 
 // Flat-view (s) and curved-view (c) markers, and the coarse curved tiles with the latter.
 void MarkersForView(TileManager& tiles, bool flat, bool curved) {
@@ -172,20 +166,6 @@ void ApplicationData::SwitchCurved3DTileCamera() {
     }
   }
   UpdateMarkerList();
-}
-
-std::optional<std::string> ApplicationData::CurvedViewPositionText() {
-  if (!tileManager || !tileManager->ShowSphere3DModels || !tileManager->camSphere)
-    return std::nullopt;
-  RotatingCamera& camera = *tileManager->camSphere;
-  float longitude = camera.GeoPosLat;
-  if (longitude > 180) longitude -= 360;
-  if (longitude < -180) longitude += 360;
-  bool keep = false;
-  for (const char* region : kDateLineRegions) keep |= tileManager->node()->name() == region;
-  if (!keep) camera.GeoPosLat = longitude;
-  return NumberFormatter::Fixed(camera.GeoPosLon, kPositionDecimals) + "\r\n" +
-         NumberFormatter::Fixed(longitude + 1, kPositionDecimals);
 }
 
 }  // namespace kst
