@@ -154,6 +154,45 @@ Raster LegendRamp(const ColorRamp& ramp, float minMetres, float maxMetres) {
   return out;
 }
 
+// One tile's place labels: a sleeping group that the tile manager wakes when the view comes near
+// (FlatMap place table; longitudes keep counting east past the date line, as the tile does).
+json TilePlaces(const std::string& tile, int tileLon, const std::vector<const RegionPlace*>& rows,
+                const Raster& elevation) {
+  json names = json::array(), ascii = json::array(), codes = json::array(), zones = json::array();
+  json lats = json::array(), lons = json::array(), pops = json::array(), elevs = json::array();
+  json dems = json::array(), priorities = json::array(), heights = json::array();
+  for (const RegionPlace* p : rows) {
+    const double lon = tileLon >= 180 ? p->lon + 360 : p->lon;
+    names.push_back(p->name);
+    ascii.push_back(p->asciiName);
+    codes.push_back(p->featureCode);
+    zones.push_back(p->timeZone);
+    lats.push_back(p->lat);
+    lons.push_back(lon);
+    pops.push_back(p->population);
+    elevs.push_back(p->elevation);
+    dems.push_back(p->dem);
+    priorities.push_back(RegionPlaces::PriorityOf(*p));
+    heights.push_back(elevation.SampleGeo(lon, p->lat) / TerrainTile::kMetresPerUnit);
+  }
+  return json{{"name", "Places_" + tile},
+              {"active", false},
+              {"components",
+               {Component("PlaceTable", {{"FlatMap", true},
+                                         {"RotationCamera", "_Scene/Camera"},
+                                         {"Names", names},
+                                         {"AsciiNames", ascii},
+                                         {"FeatureCodes", codes},
+                                         {"TimeZones", zones},
+                                         {"Latitudes", lats},
+                                         {"Longitudes", lons},
+                                         {"Populations", pops},
+                                         {"Elevations", elevs},
+                                         {"DEMs", dems},
+                                         {"Priorities", priorities},
+                                         {"TileHights", heights}})}}};
+}
+
 json CameraNodes(const Vec3& target) {
   // The orbit camera looks north, down at 40°, from the south side of its target point (the
   // flat world's z grows southward).
@@ -215,6 +254,7 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
       json::array({Texture(overview, overview + ".jpg"), TerrainMaterial(material, overview, "")});
   json tileNodes = json::array();
   json curvedNodes = json::array();
+  json placeGroups = json::array();
   summary.minMetres = 1e9f;
   summary.maxMetres = -1e9f;
   const float width = static_cast<float>(box.east - box.west);
@@ -249,6 +289,11 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
                                {"components",
                                 {Component("MeshFilter", {{"mesh", curvedMesh}}),
                                  Component("MeshRenderer", {{"materials", {material}}})}}});
+    if (places_) {
+      const auto rows = places_->InTile(tile.lat(), tile.lon());
+      if (!rows.empty()) placeGroups.push_back(TilePlaces(name, tile.lon(), rows, elevation_));
+      summary.places += static_cast<int>(rows.size());
+    }
     summary.minMetres = std::min(summary.minMetres, tile.MinMetres());
     summary.maxMetres = std::max(summary.maxMetres, tile.MaxMetres());
   }
@@ -291,7 +336,8 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
                                                    {"HeightMaxMetres", summary.maxMetres},
                                                    {"HeightRamp", "HeightRamp"}})}},
                        {"children", tileNodes}});
-  nodes.push_back(json{{"name", "StaticMarkers"}});
+  nodes.push_back(json{{"name", "StaticMarkers"},
+                       {"children", {json{{"name", "TilePlaces"}, {"children", placeGroups}}}}});
   region.AddMesh("Sea", SeaQuad(box));
   const auto sea = ramp_.Color(kShallowSeaMetres);
   assets.push_back(json{{"kind", "Mesh"}, {"name", "Sea"}, {"file", "Sea"}});
