@@ -11,6 +11,8 @@
 #include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
+#include "markers/GPSMarker.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
@@ -18,6 +20,7 @@
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
 #include "tiles/CurvedCopy.h"
+#include "tiles/SphereProjection.h"
 #include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 #include "ui/GUIControl.h"
@@ -136,6 +139,39 @@ TEST_F(CurvedViewClickThrough, AHeightChangeInTheCurvedViewRebuildsTheCopies) {
     EXPECT_FLOAT_EQ(copy->localScale().y, 0.1f);
     EXPECT_TRUE(copy->activeInHierarchy());
   }
+}
+
+// The region's labels in the curved view are the flat map's places made again on the sphere, each
+// linked to its flat twin, once the sphere camera comes close enough for the tiles' places to
+// wake.
+TEST_F(CurvedViewClickThrough, TheCurvedViewsLabelsAreTheFlatOnesTwinsOnTheSphere) {
+  ASSERT_TRUE(ui.Tap(kSwitch));
+  RotatingCamera& sphere = *tiles->camSphere;
+  const Vec3 over = sphere.CameraTargetPointTransform->position();
+  sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * 1.5f;
+  std::vector<GPSMarker*> twins;
+  ASSERT_TRUE(scene.RunUntil([&] {
+    twins = tiles->CurvedMarkers->GetComponentsInChildren<GPSMarker>(true);
+    return !twins.empty();
+  })) << "no place woke on the sphere";
+  int linked = 0;
+  for (GPSMarker* twin : twins) {
+    EXPECT_TRUE(twin->MarkerOnSphere) << twin->node()->path();
+    EXPECT_EQ(twin->RotationCamera.get(), sphere.node()->GetComponent<Camera>());
+    // Over its place at the globe's radius (the height rule lifts it a little).
+    const Vec3 at = twin->node()->parent()->position();
+    const Vec3 expected = SphereProjection::OnSphere(twin->GPSLAT, -twin->GPSLON, 0, 1);
+    EXPECT_LT(glm::distance(glm::normalize(at), glm::normalize(expected)), 1e-4f)
+        << twin->node()->path();
+    EXPECT_NEAR(glm::length(at), 40, 0.5f) << twin->node()->path();
+    if (GPSMarker* flat = twin->SphereDataSource.get()) {
+      ++linked;
+      EXPECT_FALSE(flat->MarkerOnSphere);
+      EXPECT_EQ(flat->node()->name(), twin->node()->name());
+      EXPECT_TRUE(flat->node()->IsChildOf(tiles->StaticMarkers.get()));
+    }
+  }
+  EXPECT_GT(linked, 0) << "the places that woke on the flat map before are linked";
 }
 
 }  // namespace
