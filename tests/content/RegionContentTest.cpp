@@ -82,13 +82,9 @@ std::optional<RegionScene> ReadRegion(const std::string& region) {
   RegionScene out{GlobeContent::ParseAsset(*asset), {}};
   for (const auto& node : out.scene["nodes"])
     if (node.value("name", "") == region)
-      for (const auto& tile : node.value("children", json::array())) {
-        // The manager's children are its tiles and the sea beside them.
-        bool isTile = false;
-        for (const auto& component : tile.value("components", json::array()))
-          isTile |= component.value("type", "") == "Tile";
-        if (isTile) out.tiles.push_back(tile["name"]);
-      }
+      for (const auto& tile : node.value("children", json::array()))
+        // The tile manager holds the region's sea beside its tiles.
+        if (TileName::Parse(tile.value("name", ""))) out.tiles.push_back(tile["name"]);
   return out;
 }
 

@@ -264,8 +264,8 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   json assets =
       json::array({Texture(overview, overview + ".jpg"), TerrainMaterial(material, overview, "")});
   json tileNodes = json::array();
-  json curvedNodes = json::array();
   json placeGroups = json::array();
+  json curvedNodes = json::array();
   json curvedPlaceGroups = json::array();
   summary.minMetres = 1e9f;
   summary.maxMetres = -1e9f;
@@ -292,6 +292,14 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
           Component("MeshRenderer", {{"materials", {material}}}),
           json{
               {"type", "MeshCollider"}, {"enabled", false}, {"fields", {{"sharedMesh", mesh}}}}}}});
+    if (places_) {
+      const auto rows = places_->InTile(tile.lat(), tile.lon());
+      if (!rows.empty()) {
+        placeGroups.push_back(TilePlaces(name, tile.lon(), rows, elevation_));
+        curvedPlaceGroups.push_back(OnSphereTwin(placeGroups.back()));
+      }
+      summary.places += static_cast<int>(rows.size());
+    }
     // Its twin bent onto the sphere, for the curved view.
     const std::string curvedMesh = name + "_curved";
     region.AddMesh(curvedMesh, CurvedTileMesh::Of(coarse, tile.lat(), tile.lon()));
@@ -301,14 +309,6 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
                                {"components",
                                 {Component("MeshFilter", {{"mesh", curvedMesh}}),
                                  Component("MeshRenderer", {{"materials", {material}}})}}});
-    if (places_) {
-      const auto rows = places_->InTile(tile.lat(), tile.lon());
-      if (!rows.empty()) {
-        placeGroups.push_back(TilePlaces(name, tile.lon(), rows, elevation_));
-        curvedPlaceGroups.push_back(OnSphereTwin(placeGroups.back()));
-      }
-      summary.places += static_cast<int>(rows.size());
-    }
     summary.minMetres = std::min(summary.minMetres, tile.MinMetres());
     summary.maxMetres = std::max(summary.maxMetres, tile.MaxMetres());
   }
