@@ -346,7 +346,9 @@ void GPSMarker::ApplyTileHeight() {
   if (!tiles || !parent || TileHight == 0 || lastHightMulti == tiles->HightScale) return;
   if (MarkerOnSphere) {
     const Vec3 at = parent->position();
-    const float radius = TileHight / 10 + 40 + 0.005f * tiles->HightScale;
+    // On the terrain as the curved view bends it (the globe's radius 40, a tile unit of height
+    // 1 / 7.5 of radius at factor 1), a little above it.
+    const float radius = 40 + TileHight * tiles->HightScale / 7.5f + 0.005f * tiles->HightScale;
     if (glm::length(at) > 0) parent->SetPosition(glm::normalize(at) * radius);
   } else {
     const Vec3 p = parent->localPosition();

@@ -2,6 +2,7 @@
 // camera and keep to the globe.
 #include "core/ApplicationData.h"
 #include "markers/GPSMarker.h"
+#include "markers/PlaceTable.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Node.h"
 
@@ -13,6 +14,9 @@ void ApplicationData::PutMarkersOnSphere(Node* root, Camera* camera) {
     marker->RotationCamera = camera;
     marker->MarkerOnSphere = true;
   }
+  // The place tables that have not made their markers yet give them the camera when they do.
+  for (PlaceTable* table : root->GetComponentsInChildren<PlaceTable>(true))
+    table->RotationCamera = camera;
 }
 
 }  // namespace kst

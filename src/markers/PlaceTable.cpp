@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
+#include "tiles/TileManager.h"
 
 namespace kst {
 namespace {
@@ -17,6 +18,11 @@ namespace {
 constexpr float kSurface = 40 / PlaceTable::kPlaceScale;
 // The render layer of downloaded tile content.
 constexpr int kTileLayer = 9;
+// The curved view's sphere, and the longitude the globe's meshes place on +x.
+constexpr float kRadius = 40;
+constexpr float kLongitudeOffset = 1;
+// The group of a region's place tables below its marker roots.
+constexpr const char* kTilePlaces = "TilePlaces";
 
 template <typename T>
 void Clear(std::vector<T>& column) {
@@ -29,13 +35,13 @@ size_t PlaceTable::RowCount() const {
   const size_t rows = std::min(
       {Names.size(), AsciiNames.size(), FeatureCodes.size(), TimeZones.size(), Latitudes.size(),
        Longitudes.size(), Populations.size(), Elevations.size(), DEMs.size(), Priorities.size()});
-  return FlatMap ? std::min(rows, TileHights.size()) : rows;
+  return FlatMap || OnSphere ? std::min(rows, TileHights.size()) : rows;
 }
 
 void PlaceTable::Awake() {
   const size_t rows = RowCount();
   // A region's scene comes in a bundle of its own: its labels take the main scene's template.
-  if (FlatMap && !Template)
+  if ((FlatMap || OnSphere) && !Template)
     if (const ApplicationData* ado = ApplicationData::GetADO())
       Template = ado->MarkerTileCityTemplate;
   if (rows > 0 && !Template) {
@@ -56,15 +62,19 @@ void PlaceTable::BuildRow(size_t row) {
   Node* holder = place;
   if (FlatMap) {
     place->SetLocalPosition({5 - 10 * Longitudes[row], 0, 5 - 10 * Latitudes[row]});
+  } else if (OnSphere) {
+    // Turned so that its x axis points at the place, where the globe has it (1° short of +x).
+    place->SetRotation(EulerToQuat(0, kLongitudeOffset - Longitudes[row], Latitudes[row]));
+    place->SetPosition(place->rotation() * Vec3(kRadius, 0, 0));
   } else {
     place->SetLocalEulerAngles(GPSMarker::PlacementEulerAngles(Latitudes[row], lonWest));
     holder = Node::Create("MarkerGroup", place);
     holder->SetLocalPosition({0, kSurface, 0});
   }
-  place->SetLocalScale(Vec3(kPlaceScale));
+  if (!OnSphere) place->SetLocalScale(Vec3(kPlaceScale));
   Node* copy = Template->Instantiate(holder);
   if (!copy) return;
-  if (FlatMap) {
+  if (FlatMap || OnSphere) {
     ApplicationData::SetLayerRecursively(place, kTileLayer);
     // Asleep until label preparation wakes the labels near the view.
     copy->SetActive(false);
@@ -86,11 +96,29 @@ void PlaceTable::BuildRow(size_t row) {
   marker->Priority = Priorities[row];
   // The volcano rule reads the second line: "0" there means the elevation is unknown.
   marker->Text_Content1 = std::to_string(Elevations[row]);
-  if (FlatMap) marker->TileHight = TileHights[row];
+  if (FlatMap || OnSphere) marker->TileHight = TileHights[row];
+  marker->MarkerOnSphere = OnSphere;
+  if (FlatMap || OnSphere) LinkTwins(*marker, name);
   marker->SetMarkerText();
   // A flat-map label turns to face the camera, which shows the canvas's back: mirrored, its text
   // reads the right way round.
   if (FlatMap && marker->GPSCanvas) marker->GPSCanvas->node()->SetLocalScale({-1, 1, 1});
+}
+
+void PlaceTable::LinkTwins(GPSMarker& marker, const std::string& name) const {
+  const ApplicationData* ado = ApplicationData::GetADO();
+  const TileManager* tiles = ado ? ado->tileManager.get() : nullptr;
+  Node* otherRoot = nullptr;
+  if (tiles) otherRoot = OnSphere ? tiles->StaticMarkers.get() : tiles->CurvedMarkers.get();
+  if (!otherRoot) return;
+  Node* other = otherRoot->FindChild(std::string(kTilePlaces) + "/" + node()->name() + "/Place_" +
+                                     name + "/GPSMarker_" + name);
+  auto* twin = other ? other->GetComponent<GPSMarker>() : nullptr;
+  if (!twin) return;
+  if (OnSphere)
+    marker.SphereDataSource = twin;
+  else
+    twin->SphereDataSource = &marker;
 }
 
 void PlaceTable::Fields(FieldVisitor& v) {
@@ -107,6 +135,7 @@ void PlaceTable::Fields(FieldVisitor& v) {
   Visit(v, "DEMs", DEMs);
   Visit(v, "Priorities", Priorities);
   Visit(v, "FlatMap", FlatMap);
+  Visit(v, "OnSphere", OnSphere);
   Visit(v, "TileHights", TileHights);
 }
 

@@ -10,6 +10,7 @@
 namespace kst {
 
 class Camera;
+class GPSMarker;
 
 // The globe's places as scene content: a table of city and feature labels, one row per place in
 // parallel columns, that becomes one CityTiles marker per row below the table's node when the
@@ -26,6 +27,11 @@ class Camera;
 // the marker, asleep until label preparation wakes it, with the terrain height under the place
 // (TileHights, unscaled tile units) that the tile manager's height factor multiplies. Without a
 // template of its own it takes the application state's city-label template.
+//
+// In a region's curved view (OnSphere set, the table below the tile manager's CurvedMarkers)
+// each row becomes "Place_<name>" on the globe's sphere over the place, holding the on-sphere
+// marker with the same terrain height; its SphereDataSource is the flat map's marker of the same
+// place (in the table of the same name below StaticMarkers), whichever of the two is made first.
 class PlaceTable final : public Component {
   KST_COMPONENT(PlaceTable)
  public:
@@ -45,7 +51,8 @@ class PlaceTable final : public Component {
   std::vector<int> DEMs;
   std::vector<int> Priorities;
   bool FlatMap = false;
-  std::vector<float> TileHights;  // flat map only
+  bool OnSphere = false;
+  std::vector<float> TileHights;  // flat map and sphere only
 
   // The number of complete rows (the shortest column).
   size_t RowCount() const;
@@ -56,6 +63,8 @@ class PlaceTable final : public Component {
 
  private:
   void BuildRow(size_t row);
+  // Links the marker and its twin of the other view when the twin exists already.
+  void LinkTwins(GPSMarker& marker, const std::string& name) const;
 };
 
 }  // namespace kst

@@ -1,7 +1,5 @@
 // The curved region view: the region's terrain bent onto the globe of the main scene and a
 // sphere camera that orbits a point on it, and the switch between it and the flat view.
-#include <optional>
-#include <string>
 
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"

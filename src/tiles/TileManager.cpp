@@ -56,15 +56,18 @@ void TileManager::Start() {
 }
 
 void TileManager::WakeNearPlaces() {
-  Node* groups = StaticMarkers ? StaticMarkers->FindChild(kTilePlaces) : nullptr;
-  if (!groups) return;
   bool woke = false;
-  for (const Ref<Tile>& tile : m_Map) {
-    if (!tile || tile->Distance2CamPoint > Tile::kDropDistance) continue;
-    Node* places = groups->FindChild(std::string(kPlacesPrefix) + tile->node()->name());
-    if (!places || places->activeSelf()) continue;
-    places->SetActive(true);
-    woke = true;
+  // The flat map's places and their twins on the sphere of the curved view.
+  for (const Ref<Node>& root : {StaticMarkers, CurvedMarkers}) {
+    Node* groups = root ? root->FindChild(kTilePlaces) : nullptr;
+    if (!groups) continue;
+    for (const Ref<Tile>& tile : m_Map) {
+      if (!tile || tile->Distance2CamPoint > Tile::kDropDistance) continue;
+      Node* places = groups->FindChild(std::string(kPlacesPrefix) + tile->node()->name());
+      if (!places || places->activeSelf()) continue;
+      places->SetActive(true);
+      woke = true;
+    }
   }
   if (woke && ADO) ADO->UpdateMarkerList();
 }

@@ -5,12 +5,17 @@
 // rebuilds the copies. Skipped where the content is not built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
+#include "markers/GPSMarker.h"
+#include "platform/input/Key.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
@@ -18,6 +23,7 @@
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
 #include "tiles/CurvedCopy.h"
+#include "tiles/SphereProjection.h"
 #include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 #include "ui/GUIControl.h"
@@ -136,6 +142,58 @@ TEST_F(CurvedViewClickThrough, AHeightChangeInTheCurvedViewRebuildsTheCopies) {
     EXPECT_FLOAT_EQ(copy->localScale().y, 0.1f);
     EXPECT_TRUE(copy->activeInHierarchy());
   }
+}
+
+// The region's labels in the curved view are the flat map's places made again on the sphere, each
+// linked to its flat twin, once the sphere camera comes close enough for the tiles' places to
+// wake.
+TEST_F(CurvedViewClickThrough, TheCurvedViewsLabelsAreTheFlatOnesTwinsOnTheSphere) {
+  ASSERT_TRUE(ui.Tap(kSwitch));
+  // At height factor 10, where a label standing on the bent terrain and one at a tenth of its
+  // height lie well apart.
+  gc->OptionsSliderTileHightMulti->SetValue(3);
+  RotatingCamera& sphere = *tiles->camSphere;
+  const Vec3 over = sphere.CameraTargetPointTransform->position();
+  // Near enough for the tiles' places to wake (zoom below 2.5) and for the label preparation to
+  // wake the labels near the target (below 1).
+  sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * 0.6f;
+  scene.Step(10);
+  // A step east over the globe moves the target, which the label preparation waits for.
+  ui.PressKey(Key::D);
+  // Where a label stands on the bent terrain: the globe's radius, its ground height at the
+  // curved view's scale, a little above.
+  const auto standing = [&](const GPSMarker& m) {
+    return 40 + m.TileHight * tiles->HightScale / 7.5f + 0.005f * tiles->HightScale;
+  };
+  std::vector<GPSMarker*> twins;
+  ASSERT_TRUE(scene.RunUntil([&] {
+    twins = tiles->CurvedMarkers->GetComponentsInChildren<GPSMarker>(true);
+    return std::any_of(twins.begin(), twins.end(), [&](const GPSMarker* m) {
+      // A label on high ground: there the two heights differ by more than the tolerance.
+      return m->node()->activeInHierarchy() && m->TileHight > 0.01f &&
+             std::fabs(glm::length(m->node()->parent()->position()) - standing(*m)) < 1e-3f;
+    });
+  })) << "no label woke on the sphere standing on the terrain";
+  int linked = 0;
+  for (GPSMarker* twin : twins) {
+    EXPECT_TRUE(twin->MarkerOnSphere) << twin->node()->path();
+    EXPECT_EQ(twin->RotationCamera.get(), sphere.node()->GetComponent<Camera>());
+    // Over its place, standing on the terrain.
+    const Vec3 at = twin->node()->parent()->position();
+    const Vec3 expected = SphereProjection::OnSphere(twin->GPSLAT, -twin->GPSLON, 0, 1);
+    EXPECT_LT(glm::distance(glm::normalize(at), glm::normalize(expected)), 1e-4f)
+        << twin->node()->path();
+    // The labels that woke stand on the terrain (asleep ones are lifted when they wake).
+    if (twin->node()->activeInHierarchy())
+      EXPECT_NEAR(glm::length(at), standing(*twin), 1e-3f) << twin->node()->path();
+    if (GPSMarker* flat = twin->SphereDataSource.get()) {
+      ++linked;
+      EXPECT_FALSE(flat->MarkerOnSphere);
+      EXPECT_EQ(flat->node()->name(), twin->node()->name());
+      EXPECT_TRUE(flat->node()->IsChildOf(tiles->StaticMarkers.get()));
+    }
+  }
+  EXPECT_GT(linked, 0) << "the places that woke on the flat map before are linked";
 }
 
 }  // namespace

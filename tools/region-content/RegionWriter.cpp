@@ -195,6 +195,17 @@ json TilePlaces(const std::string& tile, int tileLon, const std::vector<const Re
                                          {"TileHights", heights}})}}};
 }
 
+// The curved view's twin of a tile's place table: the same rows, made on the sphere; the
+// sphere camera is given to it when the curved view is first built.
+json OnSphereTwin(const json& flat) {
+  json twin = flat;
+  json& fields = twin["components"][0]["fields"];
+  fields.erase("RotationCamera");
+  fields["FlatMap"] = false;
+  fields["OnSphere"] = true;
+  return twin;
+}
+
 json CameraNodes(const Vec3& target) {
   // The orbit camera looks north, down at 40°, from the south side of its target point (the
   // flat world's z grows southward).
@@ -257,6 +268,7 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   json tileNodes = json::array();
   json placeGroups = json::array();
   json curvedNodes = json::array();
+  json curvedPlaceGroups = json::array();
   summary.minMetres = 1e9f;
   summary.maxMetres = -1e9f;
   const float width = static_cast<float>(box.east - box.west);
@@ -284,7 +296,10 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
               {"type", "MeshCollider"}, {"enabled", false}, {"fields", {{"sharedMesh", mesh}}}}}}});
     if (places_) {
       const auto rows = places_->InTile(tile.lat(), tile.lon());
-      if (!rows.empty()) placeGroups.push_back(TilePlaces(name, tile.lon(), rows, elevation_));
+      if (!rows.empty()) {
+        placeGroups.push_back(TilePlaces(name, tile.lon(), rows, elevation_));
+        curvedPlaceGroups.push_back(OnSphereTwin(placeGroups.back()));
+      }
       summary.places += static_cast<int>(rows.size());
     }
     // Its twin bent onto the sphere, for the curved view.
@@ -360,7 +375,10 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   // The curved view's coarse tiles and its markers (the on-sphere twins of the labels), shown
   // only in that view.
   nodes.push_back(json{{"name", "CurvedTiles"}, {"active", false}, {"children", curvedNodes}});
-  nodes.push_back(json{{"name", "CurvedMarkers"}, {"active", false}});
+  nodes.push_back(
+      json{{"name", "CurvedMarkers"},
+           {"active", false},
+           {"children", {json{{"name", "TilePlaces"}, {"children", curvedPlaceGroups}}}}});
   const std::string scene = std::string(TileSceneCatalogue::kScenePrefix) + box.name;
   region.Add(scene, AssetKind::Scene, json{{"assets", assets}, {"nodes", nodes}}.dump());
   AssetBundleManifest::Entry entry;
