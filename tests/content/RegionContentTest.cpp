@@ -85,7 +85,8 @@ std::optional<RegionScene> ReadRegion(const std::string& region) {
   for (const auto& node : out.scene["nodes"])
     if (node.value("name", "") == region)
       for (const auto& tile : node.value("children", json::array()))
-        out.tiles.push_back(tile["name"]);
+        // The tile manager holds the region's sea beside its tiles.
+        if (TileName::Parse(tile.value("name", ""))) out.tiles.push_back(tile["name"]);
   return out;
 }
 
