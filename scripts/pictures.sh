@@ -118,15 +118,15 @@ shoot globe-disasters "Root/StaticMarkersGlobal/MarkerGroupDisaster" --command E
   --input scroll:0.3@70 --frames 120
 
 # Two regions' flat views, shown in the README: the Grand Canyon at height factor 1 and Sicily at
-# 10 with its place labels. A scroll brings the view down, a tap refreshes the labels, and the
+# 10 with its place labels. A scroll brings the view down, a small one refreshes the labels, and the
 # region's notice has gone by the last frame.
 region_settings="${german/SelectedLanguage=0/SelectedLanguage=1}"
 settings="${region_settings/SliderTileHightMulti=2/SliderTileHightMulti=0}"
 shoot region-grand-canyon-1x "GrandCanyon" --command LoadTileDemo2@10 --input scroll:0.15@60 \
-  --input tap:640,300@140 --frames 160
+  --input scroll:0.01@140 --frames 160
 settings="${region_settings/SliderTileHightMulti=2/SliderTileHightMulti=3}"
 shoot region-sicily-10x "Sizilien" --command LoadTileDemo1@10 --input scroll:0.15@60 \
-  --input tap:640,300@140 --frames 160
+  --input scroll:0.01@140 --frames 160
 
 # The curved view of Sicily at height factor 10: the region opened, the flat camera brought down
 # so that the nearby tiles load their detail, the view bar's switch to the curved view, the sphere

@@ -28,7 +28,7 @@ constexpr int kJpegQuality = 88;
 constexpr int kCompression = 9;
 // The share of the view's height a tile's detailed model must cover for each level (the last
 // level is never culled: the coarse tile is hidden while the model is there).
-constexpr float kLodHeights[] = {0.3f, 0.1f, 0.0f};
+constexpr float kLodHeights[] = {0.3f, 0.15f, 0.06f, 0.0f};
 static_assert(std::size(kLodHeights) == std::size(RegionWriter::kLodSteps));
 // The terrain material's starting values; the tile manager pushes the chosen options over them.
 constexpr float kNormalStrength = 4, kShininess = 0.228f, kGlossiness = 2;

@@ -14,7 +14,7 @@
 namespace kst {
 
 // Writes one region's content into the output folder: a bundle per land tile ("tile_" + the
-// tile name in lower case, holding the detailed model with three levels of detail, its picture and
+// tile name in lower case, holding the detailed model with four levels of detail, its picture and
 // normal map) and the region's bundle ("loader_" + the region name in lower case, holding the
 // scene "LOWRES_" + the region name with the coarse tiles, the camera, the light, the tile
 // manager and its marker groups, with a sleeping group of place labels per tile below
@@ -53,9 +53,7 @@ class RegionWriter {
   // Pixels across a tile's detailed picture and normal map.
   static constexpr int kTilePixels = 64;
   // Grid steps of the detailed levels, finest first, and of the coarse tile.
-  // Every level keeps each sample along the tile's border, so that neighbours meet whichever
-  // levels they show; three levels keep the content within its size.
-  static constexpr int kLodSteps[] = {1, 3, 6};
+  static constexpr int kLodSteps[] = {1, 2, 3, 6};
   static constexpr int kCoarseStep = 6;
 
  private:

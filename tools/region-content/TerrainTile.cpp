@@ -1,7 +1,6 @@
 #include "tools/region-content/TerrainTile.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -58,26 +57,24 @@ void TerrainTile::Slopes(float fx, float fy, float exaggeration, float& east, fl
 MeshData TerrainTile::Mesh(int step) const {
   MeshData mesh;
   const int n = kSamples / step + 1;
-  // A vertex at grid position (gx east, gy north) in samples, which may fall between samples.
-  auto vertex = [&](float gx, float gy) {
-    const float fx = gx / kSamples, fy = gy / kSamples;
-    mesh.vertices.push_back({5 - 10 * fx, Surface(At(fx, fy)), 5 - 10 * fy});
-    mesh.uv.push_back({fx, fy});
-    // Central differences in mesh units over the level's own spacing; x and z run against east
-    // and north.
-    const float d = static_cast<float>(step) / kSamples;
-    const float l = std::max(fx - d, 0.0f), r = std::min(fx + d, 1.0f);
-    const float b = std::max(fy - d, 0.0f), t = std::min(fy + d, 1.0f);
-    const float dhEast = (Surface(At(r, fy)) - Surface(At(l, fy))) / ((r - l) * 10);
-    const float dhNorth = (Surface(At(fx, t)) - Surface(At(fx, b))) / ((t - b) * 10);
-    // Surface y(x, z) with x = −east, z = −north: normal (−dy/dx, 1, −dy/dz).
-    mesh.normals.push_back(glm::normalize(Vec3(dhEast, 1, dhNorth)));
-    // Tangent toward +u (east, −x); the bitangent (north, −z) is −cross(n, t).
-    mesh.tangents.push_back({-1, 0, 0, -1});
-    return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
-  };
+  const float cell = 10.0f * step / kSamples;
   for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) vertex(static_cast<float>(i * step), static_cast<float>(j * step));
+    for (int i = 0; i < n; ++i) {
+      const int gi = i * step, gj = j * step;
+      mesh.vertices.push_back({5 - cell * i, Surface(Metres(gi, gj)), 5 - cell * j});
+      mesh.uv.push_back({static_cast<float>(gi) / kSamples, static_cast<float>(gj) / kSamples});
+      // Central differences in mesh units; x and z run against east and north.
+      const int il = std::max(gi - step, 0), ir = std::min(gi + step, kSamples);
+      const int jd = std::max(gj - step, 0), ju = std::min(gj + step, kSamples);
+      const float dhEast =
+          (Surface(Metres(ir, gj)) - Surface(Metres(il, gj))) / ((ir - il) * 10.0f / kSamples);
+      const float dhNorth =
+          (Surface(Metres(gi, ju)) - Surface(Metres(gi, jd))) / ((ju - jd) * 10.0f / kSamples);
+      // Surface y(x, z) with x = −east, z = −north: normal (−dy/dx, 1, −dy/dz).
+      mesh.normals.push_back(glm::normalize(Vec3(dhEast, 1, dhNorth)));
+      // Tangent toward +u (east, −x); the bitangent (north, −z) is −cross(n, t).
+      mesh.tangents.push_back({-1, 0, 0, -1});
+    }
   auto index = [n](int i, int j) { return static_cast<std::uint32_t>(j * n + i); };
   auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     // Front faces are clockwise seen from above: cross(b − a, c − a) points up.
@@ -85,57 +82,10 @@ MeshData TerrainTile::Mesh(int step) const {
     if (glm::cross(pb - pa, pc - pa).y < 0) std::swap(b, c);
     mesh.triangles.insert(mesh.triangles.end(), {a, b, c});
   };
-  // Every sample along the tile's border is a vertex in every level, so that a tile meets its
-  // neighbour edge to edge whichever levels the two show: between two of the level's own vertices
-  // on the border lie the samples it would otherwise skip (made once, shared by both cells).
-  std::vector<std::vector<std::uint32_t>> between(4 * n);  // [side * n + cell]
-  auto borderRun = [&](int side, int cell) -> const std::vector<std::uint32_t>& {
-    std::vector<std::uint32_t>& run = between[side * n + cell];
-    if (!run.empty() || step == 1) return run;
-    for (int k = 1; k < step; ++k) {
-      const float along = static_cast<float>(cell * step + k);
-      const float edge = side % 2 == 0 ? 0.0f : static_cast<float>(kSamples);
-      run.push_back(side < 2 ? vertex(along, edge) : vertex(edge, along));
-    }
-    return run;
-  };
   for (int j = 0; j + 1 < n; ++j)
     for (int i = 0; i + 1 < n; ++i) {
-      const bool border = step > 1 && (i == 0 || j == 0 || i + 2 == n || j + 2 == n);
-      if (!border) {
-        add(index(i, j), index(i + 1, j), index(i + 1, j + 1));
-        add(index(i, j), index(i + 1, j + 1), index(i, j + 1));
-        continue;
-      }
-      // A border cell: its outline with the border samples on it, fanned from the one corner
-      // that lies on none of its border sides (a cell touches at most two, never opposite ones).
-      const bool south = j == 0, north = j + 2 == n, west = i == 0, east = i + 2 == n;
-      std::vector<std::uint32_t> ring;
-      auto append = [&](const std::vector<std::uint32_t>& run, bool reversed) {
-        if (reversed)
-          ring.insert(ring.end(), run.rbegin(), run.rend());
-        else
-          ring.insert(ring.end(), run.begin(), run.end());
-      };
-      // Corners counter-clockwise from the south-west, each followed by the border samples up to
-      // the next corner.
-      const std::array<bool, 4> cornerFree = {!south && !west, !south && !east, !north && !east,
-                                              !north && !west};
-      size_t fanAt = 0;
-      bool fanFound = false;
-      const std::array<std::uint32_t, 4> corners = {index(i, j), index(i + 1, j),
-                                                    index(i + 1, j + 1), index(i, j + 1)};
-      for (int c = 0; c < 4; ++c) {
-        if (cornerFree[c] && !fanFound) fanAt = ring.size(), fanFound = true;
-        ring.push_back(corners[c]);
-        if (c == 0 && south) append(borderRun(0, i), false);  // eastward
-        if (c == 1 && east) append(borderRun(3, j), false);   // northward
-        if (c == 2 && north) append(borderRun(1, i), true);   // westward
-        if (c == 3 && west) append(borderRun(2, j), true);    // southward
-      }
-      const size_t m = ring.size();
-      for (size_t k = 1; k + 1 < m; ++k)
-        add(ring[fanAt], ring[(fanAt + k) % m], ring[(fanAt + k + 1) % m]);
+      add(index(i, j), index(i + 1, j), index(i + 1, j + 1));
+      add(index(i, j), index(i + 1, j + 1), index(i, j + 1));
     }
   return mesh;
 }
