@@ -314,6 +314,12 @@ class ApplicationData final : public Component {
   // below the marker root, thousands with the globe's places.
   void BeginMarkerListBatch();
   void EndMarkerListBatch();
+  // The markers the last rebuild gathered, with the root and the trees' shape (Node::shapeCount)
+  // they came from: a rebuild over the same, unchanged tree takes them again instead of walking
+  // every node below the root (thousands with the globe's places).
+  Node* gatheredMarkersRoot = nullptr;
+  unsigned long gatheredMarkersShape = 0;
+  std::optional<std::vector<Ref<GPSMarker>>> gatheredMarkers;
   // Starts the label preparation over the markers below `go` within `distance` of the camera
   // target (`LoadAllOther` has no effect).
   void PrepareLabels(Node* go, float distance, bool LoadAllOther);

@@ -39,13 +39,26 @@ void EndPreparation(ApplicationData& ado) {
   if (TileManager* tiles = ado.tileManager.get()) tiles->LabelUpdateRunning = false;
 }
 
+// Every marker below `root`, from the last gathering when that was over the same root and no
+// node or component has come, gone or moved since.
+const std::vector<Ref<GPSMarker>>& GatherMarkers(ApplicationData& ado, Node* root) {
+  const unsigned long shape = Node::shapeCount();
+  if (!ado.gatheredMarkers || ado.gatheredMarkersRoot != root ||
+      ado.gatheredMarkersShape != shape) {
+    ado.gatheredMarkers = root ? MarkersBelow(*root) : std::vector<Ref<GPSMarker>>{};
+    ado.gatheredMarkersRoot = root;
+    ado.gatheredMarkersShape = shape;
+  }
+  return *ado.gatheredMarkers;
+}
+
 }  // namespace
 
 void RebuildMarkerLists(ApplicationData& ado) {
   Node* root = ado.GlobeBaseMarkers.get();
   if (TileManager* tiles = ado.tileManager.get())
     root = tiles->ShowSphere3DModels ? tiles->CurvedMarkers.get() : tiles->StaticMarkers.get();
-  ado.MarkerList = root ? MarkersBelow(*root) : std::vector<Ref<GPSMarker>>{};
+  ado.MarkerList = GatherMarkers(ado, root);
   if (Node* data = Engine::Get().Find("MarkerGroupData")) ado.MarkerListData = MarkersBelow(*data);
 }
 
@@ -55,7 +68,7 @@ Task PrepareLabelsTask(ApplicationData& adoRef, Ref<Node> go, float distance) {
     EndPreparation(adoRef);
     co_return;
   }
-  ado->MarkerList = MarkersBelow(*go);
+  ado->MarkerList = GatherMarkers(*ado, go.get());
   const std::optional<Vec3> target = TargetPoint(*ado);
   if (!target) {
     EndPreparation(*ado);

@@ -172,6 +172,7 @@ bool Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
       }
       s->roots_.clear();
     }
+    Node::NoteShapeChange();
     for (auto& s : scenes_) graveyardScenes_.push_back(std::move(s));
     scenes_.clear();
   }
@@ -327,6 +328,7 @@ void Engine::DestroyImmediate(Component* c) {
   auto& list = n->components_;
   list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
              list.end());
+  Node::NoteShapeChange();
 }
 
 void Engine::FlushDestroys() {

@@ -13,6 +13,7 @@ namespace kst {
 namespace {
 
 unsigned long g_changes = 0;
+unsigned long g_shapes = 0;
 
 // Points references that lead into the original subtree at the matching objects of the copy.
 class RemapVisitor final : public FieldVisitor {
@@ -55,6 +56,13 @@ unsigned long Node::changeCount() {
 }
 void Node::NoteChange() {
   ++g_changes;
+}
+
+unsigned long Node::shapeCount() {
+  return g_shapes;
+}
+void Node::NoteShapeChange() {
+  ++g_shapes;
 }
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -182,6 +190,7 @@ std::unique_ptr<Node> Node::Detach() {
   parent_ = nullptr;
   scene_ = nullptr;
   MarkWorldStale();
+  ++g_shapes;
   return self;
 }
 
@@ -197,6 +206,7 @@ void Node::Attach(std::unique_ptr<Node> self, Node* parent, Scene* scene, bool w
   }
   MarkWorldStale();
   ++g_changes;
+  ++g_shapes;
   RefreshActive(parent ? parent->activeInHierarchy_ : true);
   if (wake) UpdateLifecycle();
 }
@@ -239,6 +249,7 @@ void Node::SetSiblingIndex(size_t index) {
   list->erase(list->begin() + static_cast<long>(from));
   list->insert(list->begin() + static_cast<long>(index), std::move(self));
   ++g_changes;
+  ++g_shapes;
 }
 
 void Node::SetAsLastSibling() {
@@ -325,6 +336,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   raw->node_ = this;
   components_.push_back(std::move(component));
   ++g_changes;
+  ++g_shapes;
   if (activeInHierarchy_ && inScene()) {
     if (!raw->awoken_) {
       raw->awoken_ = true;

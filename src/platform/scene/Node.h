@@ -116,6 +116,10 @@ class Node final : public Object {
   // renderer can tell whether anything moved since it last drew.
   static unsigned long changeCount();
   static void NoteChange();
+  // Counts every change of the shape of the trees: a node attached, detached or moved among its
+  // siblings, a component added to or removed from a node. What was gathered from a subtree (its
+  // components of a type, say) still holds while the count stands.
+  static unsigned long shapeCount();
 
   // ----- components -----
   Component* AddComponent(std::unique_ptr<Component> component);
@@ -160,6 +164,7 @@ class Node final : public Object {
 
  private:
   friend class Engine;
+  static void NoteShapeChange();
   // The component as a T, or null. A final type is known by its exact type, which is much
   // quicker than a cast through the hierarchy: the searches of thousands of markers' nodes
   // mostly meet components of other types.
