@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math/EngineMath.h"
@@ -200,6 +201,12 @@ class Node final : public Object {
 void SetShown(Node* node, bool shown);
 inline void SetShown(const Ref<Node>& node, bool shown) {
   SetShown(node.get(), shown);
+}
+// The node of a referenced component (a label, a picture).
+template <class T>
+requires std::is_base_of_v<Component, T>
+void SetShown(const Ref<T>& component, bool shown) {
+  SetShown(component ? component->node() : nullptr, shown);
 }
 
 template <class T>
