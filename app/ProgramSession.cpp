@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "app/MaterialsDump.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
@@ -124,7 +126,21 @@ void ProgramSession::LoadSettings() {
   settings.Set("BuildContentDir", paths_.buildContentDir);
   settings.Set("DataDir", Environment::Current().persistentDataPath());
   settings.LoadFile(paths_.sourceContentDir + "/build-settings.json");
-  for (const std::string& assignment : commandLine_.settings) settings.ApplyOverride(assignment);
+  for (const std::string& assignment : commandLine_.settings) {
+    // A mistyped key would be taken silently and change nothing; it is taken, with a warning
+    // that names the keys there are.
+    const std::string key = assignment.substr(0, assignment.find('='));
+    if (!settings.Has(key)) {
+      std::string known;
+      for (const auto& [name, value] : settings.values())
+        known += (known.empty() ? "" : ", ") + name;
+      Log::Error(
+          fmt::format("--set {}: no build setting has this name, so nothing reads it; the "
+                      "settings are: {}",
+                      key, known));
+    }
+    settings.ApplyOverride(assignment);
+  }
 }
 
 bool ProgramSession::WriteDump() {

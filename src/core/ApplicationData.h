@@ -253,6 +253,11 @@ class ApplicationData final : public Component {
   void PlaceTileModel(Node* parent, Node* copy);
   // The height legend below `display` shows the region's height range and colour ramp.
   void ShowRegionLegend(Node* display);
+  // Keeps the region's markers in step with the tile manager's height factor: city and feature
+  // labels over the active tile measure the terrain under them, pins and labels of the other
+  // kinds stretch with the factor, data markers stand at their height times the factor
+  // (markers/TileMarkerHeights.cpp).
+  void FollowTileHeightFactor(TileManager& tiles);
   // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
  public:
   // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers
@@ -264,6 +269,9 @@ class ApplicationData final : public Component {
   void PrepareLabels(Node* go, float distance, bool LoadAllOther);
   // Label preparation over the scene node "StaticMarkers" at distance 5 (a tile scene loaded).
   void StartLabelUpdate();
+  // The label preparation of PrepareLabels as a task for the caller to run on its own component
+  // (the tile manager's label trigger: the task ends with the region scene).
+  Task LabelPreparation(Node* go, float distance);
   // Merges the pins of the globe markers into sixteen combined meshes.
   void OptimizeMarker();
   // Builds one combined mesh on `go` from the entries, with MarkerLinesMaterial, and logs the

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <any>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -126,9 +127,14 @@ void Localization::SetKeys() {
 void Localization::ReadFiles() {
   const std::string& directory = Environment::Current().streamingAssetsPath();
   for (const Language& language : kLanguages) {
-    ADO->LokaHT[static_cast<size_t>(language.index)] =
-        TableOf(ADO->LoadBinarySerializationFileEncrypted(directory + std::string(language.path),
-                                                          typeid(StringTable), LokaKey1, LokaKey2));
+    // A missing file leaves its language without texts; the log says so (a damaged one is an
+    // error of its own).
+    const std::string path = directory + std::string(language.path);
+    if (std::error_code ec; !std::filesystem::exists(path, ec))
+      Log::Info(fmt::format("Localization: language file {} is missing; {} shows no texts", path,
+                            language.code));
+    ADO->LokaHT[static_cast<size_t>(language.index)] = TableOf(
+        ADO->LoadBinarySerializationFileEncrypted(path, typeid(StringTable), LokaKey1, LokaKey2));
   }
 }
 

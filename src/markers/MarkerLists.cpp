@@ -46,7 +46,11 @@ void ApplicationData::CombineMeshes(Node* go, const std::vector<CombineInstance>
 }
 
 void ApplicationData::PrepareLabels(Node* go, float distance, bool /*LoadAllOther*/) {
-  StartTask(PrepareLabelsTask(*this, Ref<Node>(go), distance));
+  StartTask(LabelPreparation(go, distance));
+}
+
+Task ApplicationData::LabelPreparation(Node* go, float distance) {
+  return PrepareLabelsTask(*this, Ref<Node>(go), distance);
 }
 
 void ApplicationData::StartLabelUpdate() {

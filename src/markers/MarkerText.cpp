@@ -159,10 +159,11 @@ void GPSMarker::SetMarkerText() {
   Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
   ApplyFeatureCode({*this, *text, text->GetComponent<Shadow>(), canvas, IconGraphic()});
 
-  // Terrain height of a label on a tile map.
+  // Terrain height of a label on the curved tiles. A flat-map label's holder is lifted by the
+  // refresh instead (lifting both would raise the label twice its height).
   const ApplicationData* ado = ADO.get();
   const TileManager* tiles = ado ? ado->tileManager.get() : nullptr;
-  if (TileHight != 0 && tiles) {
+  if (TileHight != 0 && tiles && MarkerOnSphere) {
     const Vec3 p = node()->localPosition();
     node()->SetLocalPosition({p.x, TileHight * tiles->HightScale, p.z});
   }

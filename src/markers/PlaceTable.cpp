@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/ApplicationData.h"
 #include "markers/GPSMarker.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The globe's radius in the place node's units.
 constexpr float kSurface = 40 / PlaceTable::kPlaceScale;
+// The render layer of downloaded tile content.
+constexpr int kTileLayer = 9;
 
 template <typename T>
 void Clear(std::vector<T>& column) {
@@ -22,13 +25,18 @@ void Clear(std::vector<T>& column) {
 }  // namespace
 
 size_t PlaceTable::RowCount() const {
-  return std::min({Names.size(), AsciiNames.size(), FeatureCodes.size(), TimeZones.size(),
-                   Latitudes.size(), Longitudes.size(), Populations.size(), Elevations.size(),
-                   DEMs.size(), Priorities.size()});
+  const size_t rows = std::min(
+      {Names.size(), AsciiNames.size(), FeatureCodes.size(), TimeZones.size(), Latitudes.size(),
+       Longitudes.size(), Populations.size(), Elevations.size(), DEMs.size(), Priorities.size()});
+  return FlatMap ? std::min(rows, TileHights.size()) : rows;
 }
 
 void PlaceTable::Awake() {
   const size_t rows = RowCount();
+  // A region's scene comes in a bundle of its own: its labels take the main scene's template.
+  if (FlatMap && !Template)
+    if (const ApplicationData* ado = ApplicationData::GetADO())
+      Template = ado->MarkerTileCityTemplate;
   if (rows > 0 && !Template) {
     Log::Error("PlaceTable " + node()->name() + ": no marker template; " + std::to_string(rows) +
                " places are not shown");
@@ -37,18 +45,25 @@ void PlaceTable::Awake() {
   }
   Clear(Names), Clear(AsciiNames), Clear(FeatureCodes), Clear(TimeZones), Clear(Latitudes);
   Clear(Longitudes), Clear(Populations), Clear(Elevations), Clear(DEMs), Clear(Priorities);
+  Clear(TileHights);
 }
 
 void PlaceTable::BuildRow(size_t row) {
   const std::string& name = Names[row];
   Node* place = Node::Create("Place_" + name, node());
   const float lonWest = -Longitudes[row];
-  place->SetLocalEulerAngles(GPSMarker::PlacementEulerAngles(Latitudes[row], lonWest));
+  Node* holder = place;
+  if (FlatMap) {
+    place->SetLocalPosition({5 - 10 * Longitudes[row], 0, 5 - 10 * Latitudes[row]});
+  } else {
+    place->SetLocalEulerAngles(GPSMarker::PlacementEulerAngles(Latitudes[row], lonWest));
+    holder = Node::Create("MarkerGroup", place);
+    holder->SetLocalPosition({0, kSurface, 0});
+  }
   place->SetLocalScale(Vec3(kPlaceScale));
-  Node* group = Node::Create("MarkerGroup", place);
-  group->SetLocalPosition({0, kSurface, 0});
-  Node* copy = Template->Instantiate(group);
+  Node* copy = Template->Instantiate(holder);
   if (!copy) return;
+  if (FlatMap) ApplicationData::SetLayerRecursively(place, kTileLayer);
   copy->SetName("GPSMarker_" + name);
   auto* marker = copy->GetComponent<GPSMarker>();
   if (!marker) return;
@@ -66,6 +81,7 @@ void PlaceTable::BuildRow(size_t row) {
   marker->Priority = Priorities[row];
   // The volcano rule reads the second line: "0" there means the elevation is unknown.
   marker->Text_Content1 = std::to_string(Elevations[row]);
+  if (FlatMap) marker->TileHight = TileHights[row];
   marker->SetMarkerText();
 }
 
@@ -82,6 +98,8 @@ void PlaceTable::Fields(FieldVisitor& v) {
   Visit(v, "Elevations", Elevations);
   Visit(v, "DEMs", DEMs);
   Visit(v, "Priorities", Priorities);
+  Visit(v, "FlatMap", FlatMap);
+  Visit(v, "TileHights", TileHights);
 }
 
 }  // namespace kst

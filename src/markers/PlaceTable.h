@@ -19,6 +19,13 @@ class Camera;
 // that the label heights of the styles are tenths of a unit), holding "MarkerGroup" at the
 // globe's surface, holding the marker "GPSMarker_<name>" copied from Template. The rows are
 // consumed: once the markers exist the columns are empty.
+//
+// On a region's flat map (FlatMap set) each row becomes "Place_<name>" at the place's position
+// in the flat tile world (x = 5 − 10 × longitude, z = 5 − 10 × latitude, relative to the table's
+// node; longitudes past 180° go on counting east), on the tile content's render layer 9, holding
+// the marker with the terrain height under the place (TileHights, unscaled tile units) that the
+// tile manager's height factor multiplies. Without a template of its own it takes the
+// application state's city-label template.
 class PlaceTable final : public Component {
   KST_COMPONENT(PlaceTable)
  public:
@@ -37,6 +44,8 @@ class PlaceTable final : public Component {
   std::vector<int> Elevations;
   std::vector<int> DEMs;
   std::vector<int> Priorities;
+  bool FlatMap = false;
+  std::vector<float> TileHights;  // flat map only
 
   // The number of complete rows (the shortest column).
   size_t RowCount() const;

@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kTargetPoint = "_CamTargetPoint";
 constexpr const char* kSceneCamera = "_Scene/Camera";
 constexpr float kNoTileYet = 999999;
+constexpr const char* kTilePlaces = "TilePlaces";
+constexpr const char* kPlacesPrefix = "Places_";
 
 Vec3 TargetPosition() {
   Node* target = Engine::Get().Find(kTargetPoint);
@@ -50,6 +52,21 @@ void TileManager::Start() {
       best = tile->Distance2CamPoint;
     }
   }
+  WakeNearPlaces();
+}
+
+void TileManager::WakeNearPlaces() {
+  Node* groups = StaticMarkers ? StaticMarkers->FindChild(kTilePlaces) : nullptr;
+  if (!groups) return;
+  bool woke = false;
+  for (const Ref<Tile>& tile : m_Map) {
+    if (!tile || tile->Distance2CamPoint >= Tile::kLoadDistance) continue;
+    Node* places = groups->FindChild(std::string(kPlacesPrefix) + tile->node()->name());
+    if (!places || places->activeSelf()) continue;
+    places->SetActive(true);
+    woke = true;
+  }
+  if (woke && ADO) ADO->UpdateMarkerList();
 }
 
 void TileManager::DiscoverCamera() {
@@ -59,6 +76,24 @@ void TileManager::DiscoverCamera() {
   cam = found->GetComponent<RotatingCamera>();
   ADO->ActiveCamera = found;
   if (ADO->GlobeBase && ADO->GlobeBase->parent()) ADO->GlobeBase->parent()->SetActive(false);
+}
+
+void TileManager::TriggerLabels() {
+  const bool curved = ShowSphere3DModels && camSphere;
+  const RotatingCamera& view = curved ? *camSphere : *cam;
+  Node* focus = cam->CameraTargetPointTransform.get();
+  Node* viewTarget = view.CameraTargetPointTransform.get();
+  if (!focus || !viewTarget || !ADO || LabelUpdateRunning) return;
+  if (static_cast<long long>(Engine::Get().time()) % kLabelSeconds != 0) return;
+  const Vec3 at = focus->position();
+  if (at == LabelUpdateLastCamTargetPos) return;
+  const float dl = glm::distance(view.node()->position(), viewTarget->position());
+  if (dl >= (curved ? kLabelZoomCurved : kLabelZoomFlat)) return;
+  LabelUpdateRunning = true;
+  LabelUpdateLastActiveTile = m_ActiveTile;
+  LabelUpdateLastCamTargetPos = at;
+  StartTask(ADO->LabelPreparation(curved ? CurvedMarkers.get() : StaticMarkers.get(),
+                                  curved ? kLabelDistanceCurved : kLabelDistanceFlat));
 }
 
 void TileManager::Scan(const Vec3& target, float zoom) {
@@ -86,6 +121,7 @@ void TileManager::Scan(const Vec3& target, float zoom) {
   }
   for (const Ref<Tile>& tile : m_Map)
     if (tile) tile->CheckDistanceAndVisibility();
+  WakeNearPlaces();
   lastCamPointPosition = target;
 }
 
@@ -108,6 +144,7 @@ void TileManager::FollowZoom(float zoom) {
 void TileManager::Update() {
   DiscoverCamera();
   if (cam) {
+    TriggerLabels();
     float z = cam->m_CameraDistanceFromRotation;
     if (!cam->node()->activeInHierarchy() && camSphere)
       z = 10 * camSphere->m_CameraDistanceFromRotation;
@@ -116,6 +153,7 @@ void TileManager::Update() {
     FollowZoom(z);
   }
   node()->SetLocalScale(Vec3(1, HightScale, 1));
+  if (ADO) ADO->FollowTileHeightFactor(*this);
   if (HightScale > 0) QualitySettings::SetLodBias(kLodBiasConstant / HightScale);
   if (MatValuesChanged) UpdateMeshRenderers();
 }
@@ -164,6 +202,10 @@ Node* TileManager::CreateCityMarkerAtLATLON(const std::string& cityname, float L
   Node* marker = Node::Create(cityname, tile->node());
   marker->SetLocalPosition(*local);
   return marker;
+}
+
+Node* TileManager::ActiveTileNode() const {
+  return m_ActiveTile ? m_ActiveTile->node() : nullptr;
 }
 
 float TileManager::ActiveTileCameraDistance() const {

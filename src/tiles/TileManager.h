@@ -28,6 +28,12 @@ class TileManager final : public Component {
   // The level-of-detail bias at height factor 1; it drops with the factor so that exaggerated
   // terrain switches to coarser levels earlier.
   static constexpr float kLodBiasConstant = 0.4f;
+  // The label trigger fires in seconds since start-up that are multiples of this, while the
+  // camera is nearer its target than the zoom below (the curved view's in its own units), over
+  // the markers within the distance of the target.
+  static constexpr int kLabelSeconds = 5;
+  static constexpr float kLabelZoomFlat = 10, kLabelZoomCurved = 1;
+  static constexpr float kLabelDistanceFlat = 5, kLabelDistanceCurved = 0.3f;
 
   Ref<ApplicationData> ADO;
   Ref<RotatingCamera> cam;          // the flat view's orbit camera
@@ -73,11 +79,19 @@ class TileManager final : public Component {
   // none when no tile holds it.
   Node* CreateCityMarkerAtLATLON(const std::string& cityname, float LAT, float LON);
 
+  // The active tile's node; none before the start or without tiles.
+  Node* ActiveTileNode() const;
   // The distance from the active tile's node to the camera that decides whether models load.
   float ActiveTileCameraDistance() const;
 
  private:
   void DiscoverCamera();
+  void TriggerLabels();
+  // Wakes the place labels of the tiles within the load distance of the target (the groups
+  // "Places_" + tile name below StaticMarkers' "TilePlaces", which build their markers when they
+  // first wake), so that a large region makes only the labels near the view; the marker lists
+  // are rebuilt when a group woke.
+  void WakeNearPlaces();
   void Scan(const Vec3& target, float zoom);
   void FollowZoom(float zoom);
 

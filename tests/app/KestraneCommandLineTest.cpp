@@ -241,6 +241,18 @@ TEST_F(KestraneExe, ABrowserProgramThatDoesNotEndDoesNotHoldUpTheExit) {
   EXPECT_GT(pid, 0) << "the opener was started";
 }
 
+// A mistyped setting is taken but warned about, with the names there are.
+TEST_F(KestraneExe, AnUnknownSettingIsWarnedAboutWithTheKnownOnes) {
+  const RunResult r = Run({"--headless", "--frames", "2", "--set", "NoSuchKey=1", "--data-dir",
+                           (dir / "data").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("--set NoSuchKey: no build setting has this name, so nothing reads it; "
+                       "the settings are: "),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("ProbePageUrl"), std::string::npos) << r.err;
+}
+
 TEST_F(KestraneExe, ScriptedInputStepAndSettingsAreAccepted) {
   const RunResult r =
       Run({"--headless", "--frames", "40", "--step-ms", "20", "--input",

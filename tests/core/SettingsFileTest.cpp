@@ -338,5 +338,48 @@ TEST_F(SettingsFileTest, SlidersAreWrittenInTheirShortestForm) {
   EXPECT_EQ(Errors().size(), 1u);
 }
 
+// Files that are not what the program wrote: the report says what is wrong in short, whole lines
+// (control characters shown escaped, long values cut).
+struct BadContent {
+  const char* name;
+  std::string text;
+  const char* says;
+};
+
+void PrintTo(const BadContent& b, std::ostream* os) {
+  *os << b.name;
+}
+
+class SettingsFileContentTest : public SettingsFileTest,
+                                public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(SettingsFileContentTest, IsReportedInOneShortLine) {
+  // Written whole (NUL bytes included), then read at start-up.
+  scene.WriteSettings(GetParam().text);
+  StartWith(nullptr);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find(GetParam().says), std::string::npos) << errors[0];
+  for (const std::string& line : errors) {
+    EXPECT_EQ(line.rfind("Settings file " + scene.settingsPath() + ": ", 0), 0u) << line;
+    EXPECT_EQ(line.find('\0'), std::string::npos);
+    EXPECT_LT(line.size(), scene.settingsPath().size() + 160) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileContentTest,
+    ::testing::Values(BadContent{"BinaryGarbage",
+                                 std::string("\x89\x00\xff\x13garbage\x01\x02\n\x7f", 14),
+                                 "holds none of the known settings; every option keeps its value"},
+                      BadContent{"NulInAValue",
+                                 std::string("ToggleAir=1\x00"
+                                             "7\n",
+                                             14),
+                                 "line 1 skipped, \"1\\x007\" is not a whole number"},
+                      BadContent{"LongValue", "ToggleAir=" + std::string(40000, '1') + "\n",
+                                 "… (40000 bytes)\" is not a whole number"}),
+    CaseName());
+
 }  // namespace
 }  // namespace kst::test

@@ -215,6 +215,23 @@ TEST_F(DownloadCacheTest, AnEntryReplacedByAnotherValidBundleIsRemoved) {
   EXPECT_FALSE(cache.Has("b", hash));
 }
 
+// A store that cannot be renamed into place says why (not "Success").
+TEST_F(DownloadCacheTest, AFailedStoreGivesTheReason) {
+  const auto bytes = MakeBundle("x");
+  const auto hash = ContentHash::Of(bytes);
+  DownloadCache cache(cacheDir_);
+  // A non-empty directory where the entry goes.
+  fs::create_directories(cacheDir_ / "b" / hash / "in-the-way");
+  EXPECT_FALSE(cache.Store("b", hash, bytes));
+  ASSERT_FALSE(Log::ErrorLines().empty());
+  const std::string& line = Log::ErrorLines().back();
+  EXPECT_EQ(
+      line.rfind("DownloadCache: cannot store " + (cacheDir_ / "b" / hash).string() + ": ", 0), 0u)
+      << line;
+  EXPECT_EQ(line.find("Success"), std::string::npos) << line;
+  EXPECT_EQ(cache.occupiedBytes(), 0u);
+}
+
 TEST_F(DownloadCacheTest, UnusableDirectoryIsNotReady) {
   std::ofstream(dir_ / "file") << "not a directory";
   DownloadCache cache(dir_ / "file" / "cache");
