@@ -354,12 +354,15 @@ CameraView GlRenderer::ViewOf(Camera& camera, const OffscreenTarget& target) con
   const Mat4 projection = Projection(camera, aspect);
   CameraView view{camera, target, projection, projection * camera.worldToCameraMatrix(),
                   camera.node()->position()};
-  // The sun: the first directional light that shines.
+  // The sun: the strongest directional light that shines, the first of equals (the curved
+  // region view lights the globe with the region's light, not with the main menu's faint one
+  // that comes first).
+  float strongest = 0;
   for (const FrameSnapshot::LightItem& l : snapshot_.lights)
-    if (l.light->type == Light::Type::Directional && l.light->intensity > 0) {
+    if (l.light->type == Light::Type::Directional && l.light->intensity > strongest) {
+      strongest = l.light->intensity;
       view.lightDir = -l.forward;
       view.lightColor = Vec3(l.light->color) * l.light->intensity;
-      break;
     }
   view.ambient = Vec3(RenderSettings::ambientLight()) * RenderSettings::ambientIntensity();
   return view;
