@@ -21,10 +21,6 @@ bool Shown(const RefBase& widget) {
   return component && component->node()->activeInHierarchy();
 }
 
-void SetShown(const Ref<Text>& label, bool shown) {
-  if (label) label->node()->SetActive(shown);
-}
-
 void SetText(const Ref<Text>& label, std::string text) {
   if (label) label->text = std::move(text);
 }

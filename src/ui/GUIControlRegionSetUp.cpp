@@ -40,7 +40,7 @@ void GUIControl::ShowTileViewWidgets() {
   if (DisplayAppLevel) DisplayAppLevel->sprite = SpriteLevel2DMap;
   SetShown(DisplayDownload, true);
   SetShown(HeightGradientDisplay, true);
-  if (TextCopyright) TextCopyright->node()->SetActive(true);
+  SetShown(TextCopyright, true);
 }
 
 void GUIControl::SetUpForLoadedRegion(ApplicationData& ado, const std::string& levelName,

@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/scenefile/StateDump.h"
 #include "platform/ui/CommandSink.h"
+#include "support/TempDir.h"
+#include "support/WorkingDirectory.h"
 #include "ui/CommandTable.h"
 
 namespace kst::test {
@@ -37,8 +39,11 @@ TEST_F(CommandDispatchTest, CommandsMatchExactlyAndCaseSensitively) {
 }
 
 // Every command of the table runs on the main scene without a single error: the layout assigns
-// every widget that the commands touch.
+// every widget that the commands touch. (The developer captures write into the working
+// directory: here one of the test's own.)
 TEST_F(CommandDispatchTest, EveryCommandRunsCleanlyOnTheMainScene) {
+  const TempDir dir;
+  const WorkingDirectory inDir(dir.path());
   scene.environment().SetPlatform(RuntimePlatform::Android);
   Start();
   for (const CommandEntry& entry : CommandTable::Main().Sequence()) {

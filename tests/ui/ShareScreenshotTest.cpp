@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "support/WorkingDirectory.h"
 #include "ui/ScreenCapture.h"
 
 namespace kst::test {
@@ -201,8 +202,6 @@ TEST_F(ShareScene, AFolderThatCantBeWrittenLeavesTheViewRestoredAndSharesNothing
 // The developer captures write into the working directory: each test runs in one of its own.
 class DeveloperCapture : public ShareScene {
  protected:
-  DeveloperCapture() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
-  ~DeveloperCapture() override { fs::current_path(previous_); }
   std::vector<std::string> Files(const fs::path& in) const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(in)) out.push_back(e.path().filename().string());
@@ -210,7 +209,7 @@ class DeveloperCapture : public ShareScene {
   }
 
   TempDir dir_;
-  fs::path previous_;
+  WorkingDirectory inDir_{dir_.path()};
 };
 
 TEST_F(DeveloperCapture, HighResScreenshotWritesTheActiveCameraAtNineThousandSixHundred) {

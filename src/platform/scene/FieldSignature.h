@@ -12,7 +12,7 @@ class Component;
 // component lists in Fields counts for the frame without a second list of it here: values as
 // they are, references by the object they point at, assets by which one it is and what of it
 // shows (Asset::AddShownState: a texture's or mesh's version, a material's content).
-// Only reads: a visit changes no field.
+// Only reads: the visitor writes to no field.
 class FieldSignature final : public FieldVisitor {
  public:
   // The hasher that the fields go into, for the caller's own values.

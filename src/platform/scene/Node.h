@@ -226,6 +226,12 @@ void SetShown(Node* node, bool shown);
 inline void SetShown(const Ref<Node>& node, bool shown) {
   SetShown(node.get(), shown);
 }
+// The node of a referenced component (a label, a picture).
+template <class T>
+requires std::is_base_of_v<Component, T>
+void SetShown(const Ref<T>& component, bool shown) {
+  SetShown(component ? component->node() : nullptr, shown);
+}
 
 template <class T>
 T* Component::GetComponent() const {
