@@ -134,28 +134,13 @@ class GlobeStyleRenderingTest : public test::RenderingFixture,
                                 public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    if (!context_) GTEST_SKIP() << "no headless OpenGL through EGL: " << whyNot_;
-    if (!test::GlobeContent::Available())
-      GTEST_SKIP() << "the globe content is not built (scripts/content.sh)";
-    context_->MakeCurrent();
-    Log::SetEcho(false);
-    RenderSettings::Reset();
-    QualitySettings::Reset();
-    scene_ = std::make_unique<test::MainScene>();
-    scene_->Load();
-    ASSERT_TRUE(scene_->StartUp());
+    StartMainScene(kWidth, kHeight);
+    if (IsSkipped() || HasFatalFailure()) return;
     gui_ = ApplicationData::GetADO()->gc.get();
     ASSERT_NE(gui_, nullptr);
-    Screen::SetSize(kWidth, kHeight);
-    renderer_ = std::make_unique<GlRenderer>();
     ASSERT_NO_FATAL_FAILURE(LoadStyle(GetParam()));
   }
-  void TearDown() override {
-    renderer_.reset();
-    scene_.reset();
-    RenderSettings::Reset();
-    Log::SetEcho(true);
-  }
+  void TearDown() override { StopMainScene(); }
 
   // The globe view, then the style's globe scene from its bundle; the clouds switched off
   // through their option and the sun held still at the June solstice.
@@ -212,7 +197,6 @@ class GlobeStyleRenderingTest : public test::RenderingFixture,
     return out;
   }
 
-  std::unique_ptr<test::MainScene> scene_;
   GUIControl* gui_ = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/GlobeContent.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -48,6 +50,27 @@ void RenderingFixture::TearDown() {
   renderer_.reset();
   engine_.reset();
   RenderSettings::Reset();
+}
+
+void RenderingFixture::StartMainScene(int width, int height) {
+  if (!context_) GTEST_SKIP() << "no headless OpenGL through EGL: " << whyNot_;
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  context_->MakeCurrent();
+  Log::SetEcho(false);
+  RenderSettings::Reset();
+  QualitySettings::Reset();
+  scene_ = std::make_unique<MainScene>();
+  scene_->Load();
+  ASSERT_TRUE(scene_->StartUp());
+  Screen::SetSize(width, height);
+  renderer_ = std::make_unique<GlRenderer>();
+}
+
+void RenderingFixture::StopMainScene() {
+  renderer_.reset();
+  scene_.reset();
+  RenderSettings::Reset();
+  Log::SetEcho(true);
 }
 
 std::shared_ptr<Mesh> RenderingFixture::Sphere(float radius, int rings, int segments) {
