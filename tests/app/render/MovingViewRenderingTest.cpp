@@ -12,6 +12,9 @@
 namespace kst {
 namespace {
 
+// The scale the program ships with while the view moves.
+constexpr float kMovingScale = 0.4f;
+
 class MovingViewRenderingTest : public test::RenderingFixture {
  protected:
   void SetUp() override {
@@ -32,7 +35,7 @@ class MovingViewRenderingTest : public test::RenderingFixture {
     bar_ = bar->AddComponent<Image>();
     bar_->color = {0, 1, 0, 1};
     gui->GetComponent<RectTransform>()->ApplyLayout();
-    renderer_->SetScaleWhileMoving(0.5f);
+    renderer_->SetScaleWhileMoving(kMovingScale);
   }
   void Turn(float degrees) { camera_->RotateAround(Vec3(0), Vec3(0, 1, 0), degrees); }
   // The pixels around the interface bar (sharp-edged, drawn at full size in every frame).
@@ -55,7 +58,7 @@ TEST_F(MovingViewRenderingTest, AMovingViewIsDrawnReducedAndTheViewAtRestInFull)
 
   Turn(2);
   ASSERT_TRUE(renderer_->DrawFrame());
-  EXPECT_EQ(renderer_->lastDrawnScale(), 0.5f);
+  EXPECT_EQ(renderer_->lastDrawnScale(), kMovingScale);
   EXPECT_EQ(renderer_->frameWidth(), kWidth);
   const auto moving = renderer_->ReadFrame();
   // The same picture, softer; the interface exactly as at full size.
@@ -79,7 +82,7 @@ TEST_F(MovingViewRenderingTest, TheGradeOfAReducedPictureMatchesTheFullOne) {
   const auto still = Draw();
   Turn(0.01f);
   ASSERT_TRUE(renderer_->DrawFrame());
-  ASSERT_EQ(renderer_->lastDrawnScale(), 0.5f);
+  ASSERT_EQ(renderer_->lastDrawnScale(), kMovingScale);
   EXPECT_LT(DifferingPixels(still, renderer_->ReadFrame(), 64), kWidth * kHeight / 20);
 }
 
