@@ -70,6 +70,7 @@ std::string CommandLine::Usage() {
          "  --input ACTION@F    script input at frame F or over frames F-G, for example\n"
          "                        drag:X1,Y1:X2,Y2@F-G  tap:X,Y@F  touch:X1,Y1:X2,Y2@F-G\n"
          "                        pinch:CX,CY:D1:D2@F-G  key:NAME@F-G  scroll:AMOUNT@F-G\n"
+         "                        text:TEXT@F-G (typed into the field that has the keyboard)\n"
          "                      (pixels from the bottom-left corner, y up)\n"
          "  --set Key=Value     override a setting of the build (content/build-settings.json)\n"
          "  --data-dir DIR      directory of the settings file, cache and captures\n"

@@ -69,6 +69,8 @@ ProgramSession::ProgramSession(const CommandLine& commandLine, const Paths& path
   engine_->AddFrameHook(Engine::HookPhase::BeginFrame, [this] {
     const long frame = engine_->frameCount();
     for (const InputEvent& e : commandLine_.input.EventsForFrame(frame)) router_.Queue(e);
+    if (std::string typed = commandLine_.input.TextForFrame(frame); !typed.empty())
+      router_.QueueText(std::move(typed));
     router_.Deliver();
     InputState::SetCurrent(source_.NextFrame());
     for (const auto& c : commandLine_.commands)

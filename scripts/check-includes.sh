@@ -25,8 +25,10 @@ declare -A allowed=(
   # search puts the view over a place where the globe's layout has it
   [ui]="ui/ platform/ $hubs core/AssetBundleManager.h core/DeclaredRef.h globe/RotatingCamera.h
         globe/GlobeGeometry.h localization/LokaID.h"
-  # tiles drop their detailed model's bundle and read the orbit camera's zoom distance
-  [tiles]="tiles/ platform/ $hubs core/AssetBundleManager.h globe/RotatingCamera.h"
+  # tiles drop their detailed model's bundle and read the orbit camera's zoom distance; the
+  # curved view bends the terrain onto the places where the globe's meshes have them
+  [tiles]="tiles/ platform/ $hubs core/AssetBundleManager.h globe/RotatingCamera.h
+           globe/GlobeGeometry.h"
   # markers face and measure against the orbit camera, read the tile manager's height factor,
   # view and marker roots, declare their reference to the application state and fill localised
   # labels

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +18,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldSignature.h"
+#include "platform/scene/SignatureHasher.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -29,62 +30,6 @@
 
 namespace kst {
 namespace {
-
-// FNV-1a taken eight bytes at a time (the tail byte by byte): the signature is worked out every
-// frame, so it has to be quick; it only has to tell frames apart, not resist anyone.
-class Hasher {
- public:
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      h_ = (h_ ^ word) * 0x100000001b3ull;
-    }
-    for (; i < size; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    Bytes(&v, sizeof v);
-  }
-  void Add(std::string_view s) {
-    Add(s.size());
-    Bytes(s.data(), s.size());
-  }
-  void Add(const std::string& s) { Add(std::string_view(s)); }
-  uint64_t value() const { return h_; }
-
- private:
-  uint64_t h_ = 0xcbf29ce484222325ull;
-};
-
-void AddTexture(Hasher& h, const Texture* t) {
-  h.Add(t);
-  if (t) h.Add(t->version());
-}
-
-// By content, not by version: the logic sets some properties every frame to the value they have
-// (the sky's rotation while the sun stands still), and that must not count as a change.
-void AddMaterial(Hasher& h, const Material* m) {
-  h.Add(m);
-  if (!m) return;
-  h.Add(m->shader());
-  for (const auto& [name, value] : m->floats()) {
-    h.Add(name);
-    h.Add(value);
-  }
-  for (const auto& [name, value] : m->colors()) {
-    h.Add(name);
-    h.Add(value);
-  }
-  // A texture's pixels change without the material knowing.
-  for (const auto& [name, texture] : m->textures()) {
-    h.Add(name);
-    AddTexture(h, texture.get());
-  }
-}
 
 Mat4 LocalMatrix(const Node& n) {
   return glm::scale(
@@ -157,20 +102,31 @@ struct FrameSnapshot::Walk {
     auto* canvasHere = static_cast<Canvas*>(parts[kCanvas]);
     if (canvas < 0 && canvasHere) {
       out.canvases.push_back({canvasHere, world, n.layer(), {}, {}});
+      out.described.push_back(canvasHere);
       canvas = static_cast<int>(out.canvases.size()) - 1;
     }
     if (auto* r = static_cast<MeshRenderer*>(parts[kMeshRenderer]))
       if (auto* filter = n.GetComponent<MeshFilter>();
-          filter && filter->mesh && filter->mesh->vertexCount() > 0)
+          filter && filter->mesh && filter->mesh->vertexCount() > 0) {
         out.meshes.push_back({r, filter->mesh, world, n.layer()});
-    if (auto* light = static_cast<Light*>(parts[kLight]))
+        out.described.insert(out.described.end(), {r, filter});
+      }
+    if (auto* light = static_cast<Light*>(parts[kLight])) {
       out.lights.push_back({light, glm::normalize(Vec3(world * Vec4(kForward, 0)))});
-    if (parts[kLodGroup]) out.lodGroups.push_back(static_cast<LODGroup*>(parts[kLodGroup]));
+      out.described.push_back(light);
+    }
+    if (auto* group = static_cast<LODGroup*>(parts[kLodGroup])) {
+      out.lodGroups.push_back(group);
+      out.described.push_back(group);
+    }
     if (auto* camera = static_cast<Camera*>(parts[kCamera]);
         camera && camera->isActiveAndEnabled()) {
       out.cameras.push_back(camera);
-      if (parts[kPostProcessing] && parts[kPostProcessing]->isActiveAndEnabled())
+      out.described.push_back(camera);
+      if (parts[kPostProcessing] && parts[kPostProcessing]->isActiveAndEnabled()) {
         out.postProcessed.push_back(camera);
+        out.described.push_back(parts[kPostProcessing]);
+      }
     }
     auto* rect = static_cast<RectTransform*>(parts[kRectTransform]);
     if (canvas >= 0 && rect) {
@@ -180,11 +136,16 @@ struct FrameSnapshot::Walk {
       // A node holds one graphic; a graphic outside every canvas is not drawn.
       if (text || image) {
         Graphic* g = text ? static_cast<Graphic*>(text) : image;
-        into.graphics.push_back({g, text, text ? nullptr : image,
-                                 static_cast<Shadow*>(parts[kShadow]), world, rect->rect(), false});
+        auto* shadow = static_cast<Shadow*>(parts[kShadow]);
+        into.graphics.push_back(
+            {g, text, text ? nullptr : image, shadow, world, rect->rect(), false});
+        out.described.push_back(g);
+        if (shadow) out.described.push_back(shadow);
       }
-      if (auto* d = static_cast<Dropdown*>(parts[kDropdown]); d && d->expanded())
+      if (auto* d = static_cast<Dropdown*>(parts[kDropdown]); d && d->expanded()) {
         into.openDropdowns.push_back({d, world, rect->rect()});
+        out.described.push_back(d);
+      }
     }
     if (auto* f = static_cast<InputField*>(parts[kInputField]); f && f->isFocused())
       focusedFields.push_back(f);
@@ -199,6 +160,7 @@ void FrameSnapshot::Collect(int width, int height) {
   lodGroups.clear();
   postProcessed.clear();
   cameras.clear();
+  described.clear();
   screenWidth = width;
   screenHeight = height;
   Walk walk{*this, {}};
@@ -219,7 +181,7 @@ void FrameSnapshot::Collect(int width, int height) {
 }
 
 uint64_t FrameSnapshot::ViewSignature() const {
-  Hasher h;
+  SignatureHasher h;
   for (const Camera* c : cameras) {
     if (c->targetTexture) continue;
     h.Add(c->node()->position());
@@ -231,106 +193,42 @@ uint64_t FrameSnapshot::ViewSignature() const {
 }
 
 uint64_t FrameSnapshot::Hash(bool drift) const {
-  Hasher h;
+  FieldSignature fields;
+  SignatureHasher& h = fields.hasher();
   h.Add(screenWidth);
   h.Add(screenHeight);
   h.Add(QualitySettings::lodBias());
-  const auto sky = RenderSettings::skybox();
-  AddMaterial(h, sky.get());
+  fields.AddAsset(RenderSettings::skybox().get());
   h.Add(RenderSettings::ambientLight());
   h.Add(RenderSettings::ambientIntensity());
-  for (const Camera* c : cameras) {
-    h.Add(c);
-    if (drift) {
+  // What the walk worked out: placements, layers, rectangles, the caret.
+  if (drift) {
+    for (const Camera* c : cameras) {
       h.Add(c->node()->position());
       h.Add(c->node()->rotation());
     }
-    h.Add(c->orthographic);
-    h.Add(c->fieldOfView);
-    h.Add(c->orthographicSize);
-    h.Add(c->nearClipPlane);
-    h.Add(c->farClipPlane);
-    h.Add(c->clearFlags);
-    h.Add(c->backgroundColor);
-    h.Add(c->cullingMask);
-    h.Add(c->depth);
-    h.Add(c->targetTexture.get());
-  }
-  for (const Camera* c : postProcessed) h.Add(c);
-  for (const LightItem& l : lights) {
-    h.Add(l.light);
-    if (drift) h.Add(l.forward);
-    h.Add(l.light->type);
-    h.Add(l.light->color);
-    h.Add(l.light->intensity);
-    h.Add(l.light->cullingMask);
-  }
-  for (const LODGroup* g : lodGroups) {
-    h.Add(g);
-    h.Add(g->size);
-    h.Add(g->localReferencePoint);
-    h.Add(g->lodCount());
+    for (const LightItem& l : lights) h.Add(l.forward);
   }
   for (const MeshItem& m : meshes) {
-    h.Add(m.renderer);
-    h.Add(m.mesh.get());
-    h.Add(m.mesh->version());
     h.Add(m.model);
     h.Add(m.layer);
-    for (const auto& material : m.renderer->sharedMaterials()) AddMaterial(h, material.get());
   }
   for (const CanvasItem& c : canvases) {
-    h.Add(c.canvas);
     h.Add(c.world);
     h.Add(c.layer);
-    h.Add(c.canvas->renderMode);
-    h.Add(c.canvas->worldCamera.get());
-    h.Add(c.canvas->planeDistance);
-    h.Add(c.canvas->scaleFactor);
     for (const GraphicItem& g : c.graphics) {
-      h.Add(g.graphic);
       h.Add(g.world);
       h.Add(g.rect);
-      h.Add(g.graphic->color);
       h.Add(g.caret);
-      if (const Text* t = g.text) {
-        h.Add(t->text);
-        h.Add(t->symbol);
-        h.Add(t->font);
-        h.Add(t->fontSize);
-        h.Add(t->fontStyle);
-        h.Add(t->alignment);
-        h.Add(t->supportRichText);
-        h.Add(t->resizeTextForBestFit);
-        h.Add(t->resizeTextMinSize);
-        h.Add(t->resizeTextMaxSize);
-        h.Add(t->lineSpacing);
-        h.Add(t->horizontalOverflow);
-        h.Add(t->verticalOverflow);
-      }
-      if (const Image* i = g.image) {
-        AddTexture(h, i->sprite.get());
-        h.Add(i->type);
-        h.Add(i->fillMethod);
-        h.Add(i->fillOrigin);
-        h.Add(i->fillAmount());
-        h.Add(i->preserveAspect);
-      }
-      if (const Shadow* s = g.shadow) {
-        h.Add(s->effectColor);
-        h.Add(s->effectDistance);
-        h.Add(s->useGraphicAlpha);
-      }
     }
     for (const DropdownItem& d : c.openDropdowns) {
-      h.Add(d.dropdown);
       h.Add(d.world);
       h.Add(d.rect);
-      h.Add(d.dropdown->value());
-      for (const DropdownOption& o : d.dropdown->options) h.Add(o.text);
     }
   }
-  return h.value();
+  // What the components drawn from say of themselves.
+  for (Component* c : described) fields.AddComponent(*c);
+  return fields.value();
 }
 
 }  // namespace kst

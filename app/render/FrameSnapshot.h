@@ -25,10 +25,12 @@ class Shadow;
 class Text;
 
 // Everything one frame draws, gathered in one walk over the active nodes of every scene, with
-// world matrices worked out on the way down. Signature() hashes all of it that shows: placements,
-// mesh versions, material properties, texture versions, camera and light settings, widget
-// contents and states, the sky and the screen size. Two frames with the same signature look the
-// same, which is how the renderer skips drawing while nothing changes.
+// world matrices worked out on the way down. Signature() hashes all of it that shows: what the walk
+// worked out (placements, layers, widget rectangles, the caret), the sky, the ambient light and
+// the screen size, and every field that the drawn components list in their field descriptions
+// (Component::Fields, added by FieldSignature), so a field that a component describes counts
+// without being named here. Two frames with the same signature look the same, which is how the
+// renderer skips drawing while nothing changes.
 class FrameSnapshot {
  public:
   struct MeshItem {
@@ -79,6 +81,9 @@ class FrameSnapshot {
   std::vector<CanvasItem> canvases;
   std::vector<LODGroup*> lodGroups;
   std::vector<Camera*> postProcessed;  // cameras whose post-processing switch is on
+  // Every component this frame draws from (cameras and their post-processing, lights, level-of-
+  // detail groups, mesh renderers and filters, root canvases, graphics, shadows, open lists).
+  std::vector<Component*> described;
   int screenWidth = 0;
   int screenHeight = 0;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/render/CameraView.h"
 #include "app/render/DrawItem.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/GlobeLayers.h"
@@ -317,6 +317,22 @@ void GlRenderer::DrawCamera(Camera& camera, const OffscreenTarget& destination) 
 
 void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   target.Bind();
+  ClearFor(camera);
+  const CameraView view = ViewOf(camera, target);
+  const DrawLists lists = Gather(view);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (const DrawItem& item : lists.opaque) DrawItemNow(item, view);
+  // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
+  DrawSky(view);
+  for (const DrawItem& item : lists.transparent) DrawItemNow(item, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  DrawCanvases(view);
+}
+
+void GlRenderer::ClearFor(const Camera& camera) {
   const Vec4& bg = camera.backgroundColor;
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
@@ -331,23 +347,29 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
     case Camera::ClearFlags::Nothing:
       break;
   }
+}
+
+CameraView GlRenderer::ViewOf(Camera& camera, const OffscreenTarget& target) const {
   const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
   const Mat4 projection = Projection(camera, aspect);
-  const Mat4 view = camera.worldToCameraMatrix();
-  const Mat4 viewProj = projection * view;
-  const Vec3 eye = camera.node()->position();
-
-  // The sun: the first directional light that shines.
-  lightColor_ = Vec3(0);
+  CameraView view{camera, target, projection, projection * camera.worldToCameraMatrix(),
+                  camera.node()->position()};
+  // The sun: the strongest directional light that shines, the first of equals (the curved
+  // region view lights the globe with the region's light, not with the main menu's faint one
+  // that comes first).
+  float strongest = 0;
   for (const FrameSnapshot::LightItem& l : snapshot_.lights)
-    if (l.light->type == Light::Type::Directional && l.light->intensity > 0) {
-      lightDir_ = -l.forward;
-      lightColor_ = Vec3(l.light->color) * l.light->intensity;
-      break;
+    if (l.light->type == Light::Type::Directional && l.light->intensity > strongest) {
+      strongest = l.light->intensity;
+      view.lightDir = -l.forward;
+      view.lightColor = Vec3(l.light->color) * l.light->intensity;
     }
-  ambient_ = Vec3(RenderSettings::ambientLight()) * RenderSettings::ambientIntensity();
+  view.ambient = Vec3(RenderSettings::ambientLight()) * RenderSettings::ambientIntensity();
+  return view;
+}
 
-  // Renderers of level-of-detail groups are drawn only at their group's current level.
+std::unordered_set<const MeshRenderer*> GlRenderer::HiddenByLevelOfDetail(
+    const Camera& camera) const {
   std::unordered_set<const MeshRenderer*> hidden;
   for (const LODGroup* group : snapshot_.lodGroups) {
     const int level = group->CurrentLevel(camera);
@@ -358,50 +380,51 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
     if (level >= 0)
       for (const auto& r : lods[static_cast<size_t>(level)].renderers) hidden.erase(r.get());
   }
+  return hidden;
+}
 
-  std::vector<DrawItem> opaque, transparent;
+GlRenderer::DrawLists GlRenderer::Gather(const CameraView& view) {
+  const std::unordered_set<const MeshRenderer*> hidden = HiddenByLevelOfDetail(view.camera);
+  DrawLists lists;
   for (const FrameSnapshot::MeshItem& m : snapshot_.meshes) {
-    if (!camera.DrawsLayer(m.layer) || hidden.count(m.renderer)) continue;
-    if (OutsideView(m.mesh->bounds(), viewProj * m.model)) continue;
+    if (!view.camera.DrawsLayer(m.layer) || hidden.count(m.renderer)) continue;
+    if (OutsideView(m.mesh->bounds(), view.viewProj * m.model)) continue;
     const auto& materials = m.renderer->sharedMaterials();
     const MeshCache::GpuMesh& gpu = meshes_->Get(m.mesh, frameNumber_);
     const size_t slots = std::min(materials.size(), gpu.subMeshes.size());
-    const float distance = glm::length(Vec3(m.model[3]) - eye);
+    const float distance = glm::length(Vec3(m.model[3]) - view.eye);
     for (size_t s = 0; s < slots; ++s) {
       if (!materials[s] || gpu.subMeshes[s].count == 0) continue;
       const ShaderLibrary::Entry shader = shaders_->ForMaterial(materials[s]->shader());
       DrawItem item{&m, &gpu, static_cast<int>(s), materials[s].get(), shader, distance};
-      (shader.definition->queue == RenderQueue::Opaque ? opaque : transparent).push_back(item);
+      (shader.definition->queue == RenderQueue::Opaque ? lists.opaque : lists.transparent)
+          .push_back(item);
     }
   }
-  if (singlePassGlobe_) MergeGlobeLayers(*shaders_, opaque, transparent);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  for (const DrawItem& item : opaque) DrawItemNow(item, viewProj, eye);
-  // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
+  if (singlePassGlobe_) MergeGlobeLayers(*shaders_, lists.opaque, lists.transparent);
+  std::stable_sort(lists.transparent.begin(), lists.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  return lists;
+}
+
+void GlRenderer::DrawSky(const CameraView& view) {
   // A sky whose picture is missing leaves the background colour.
   const auto sky = RenderSettings::skybox();
   const auto panorama = sky ? sky->mainTexture() : nullptr;
-  if (camera.clearFlags == Camera::ClearFlags::Skybox && panorama && panorama->width() > 0) {
-    sky_->Draw(*sky, camera, projection, target.width(), target.height(), frameNumber_);
-    ++stats_.drawCalls;
-  }
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-  for (const DrawItem& item : transparent) DrawItemNow(item, viewProj, eye);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  DrawCanvases(camera, viewProj, target.height());
+  if (view.camera.clearFlags != Camera::ClearFlags::Skybox || !panorama || panorama->width() <= 0)
+    return;
+  sky_->Draw(*sky, view.camera, view.projection, view.target.width(), view.target.height(),
+             frameNumber_);
+  ++stats_.drawCalls;
 }
 
-void GlRenderer::SetLighting(const ShaderProgram& program) const {
-  program.Set("u_lightDir", lightDir_);
-  program.Set("u_lightColor", lightColor_);
-  program.Set("u_ambient", ambient_);
+void GlRenderer::SetLighting(const ShaderProgram& program, const CameraView& view) {
+  program.Set("u_lightDir", view.lightDir);
+  program.Set("u_lightColor", view.lightColor);
+  program.Set("u_ambient", view.ambient);
 }
 
-void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye) {
+void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
   const ShaderDefinition& d = *item.shader.definition;
   const ShaderProgram& program = *item.shader.program;
   program.Use();
@@ -409,11 +432,11 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const V
   const glm::mat3 linear(model);
   const float determinant = glm::determinant(linear);
   program.Set("u_model", model);
-  program.Set("u_viewProj", viewProj);
+  program.Set("u_viewProj", view.viewProj);
   program.Set("u_normalMatrix", glm::transpose(glm::inverse(linear)));
   program.Set("u_tangentSign", determinant < 0 ? -1.0f : 1.0f);
-  program.Set("u_cameraPos", eye);
-  SetLighting(program);
+  program.Set("u_cameraPos", view.eye);
+  SetLighting(program, view);
   int unit = 0;
   BindProperties(program, d.properties, *item.material, {}, unit);
   if (item.lights || item.clouds) BindLayers(program, item, unit);
@@ -490,10 +513,11 @@ void GlRenderer::BindLayers(const ShaderProgram& program, const DrawItem& item, 
   program.Set("u_cloudRadius", item.cloudRadius);
 }
 
-void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight) {
-  const Vec3 eye = camera.node()->position();
+void GlRenderer::DrawCanvases(const CameraView& view) {
+  const Camera& camera = view.camera;
+  const Vec3 eye = view.eye;
   const Vec3 forward = camera.node()->forward();
-  const float height = static_cast<float>(targetHeight);
+  const float height = static_cast<float>(view.target.height());
   const float fovScale = 2.0f * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
   const UiRenderer::PixelScale scale = [&](const Vec3& p) {
     if (camera.orthographic) return height / (2.0f * camera.orthographicSize);
@@ -510,7 +534,7 @@ void GlRenderer::DrawCanvases(const Camera& camera, const Mat4& viewProj, int ta
     seen.push_back(&c);
   }
   if (seen.empty()) return;
-  ui_->DrawCanvases(seen, viewProj, scale, true, frameNumber_);
+  ui_->DrawCanvases(seen, view.viewProj, scale, true, frameNumber_);
   ++stats_.drawCalls;
 }
 

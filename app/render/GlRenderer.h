@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/render/FrameSnapshot.h"
@@ -15,6 +16,7 @@ namespace kst {
 class FontLibrary;
 class Material;
 class MeshCache;
+class MeshRenderer;
 class OffscreenTarget;
 class PostProcess;
 class ShaderLibrary;
@@ -22,6 +24,7 @@ class ShaderProgram;
 class SkyRenderer;
 class TextureCache;
 class UiRenderer;
+struct CameraView;
 struct DrawItem;
 struct ShaderDefinition;
 struct ShaderProperty;
@@ -82,19 +85,32 @@ class GlRenderer final : public RenderBackend {
  private:
   void EnsureFrame(int width, int height);
   void DrawCamera(Camera& camera, const OffscreenTarget& destination);
+  // One camera into a target, in named steps that pass the camera's view down: clear what the
+  // camera clears, work out its view and light, gather the meshes it shows, draw the opaque ones,
+  // the sky, the transparent ones far to near, then its canvases.
   void DrawScene(Camera& camera, const OffscreenTarget& target);
-  void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Vec3& eye);
+  static void ClearFor(const Camera& camera);
+  CameraView ViewOf(Camera& camera, const OffscreenTarget& target) const;
+  // The renderers of level-of-detail groups that are not at their group's current level.
+  std::unordered_set<const MeshRenderer*> HiddenByLevelOfDetail(const Camera& camera) const;
+  struct DrawLists {
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;  // far to near
+  };
+  DrawLists Gather(const CameraView& view);
+  void DrawSky(const CameraView& view);
+  void DrawItemNow(const DrawItem& item, const CameraView& view);
   void BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
                       const Material& material, std::string_view prefix, int& unit);
   void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
-  void DrawCanvases(const Camera& camera, const Mat4& viewProj, int targetHeight);
+  void DrawCanvases(const CameraView& view);
   // Every screen camera and the overlays into `target`.
   void DrawScreenCameras(const OffscreenTarget& target, float scale = 1);
   // Whether the screen cameras can share one reduced picture (the grade, if any, covers all).
   bool CanReduce() const;
   void DrawOverlays(const OffscreenTarget& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
-  void SetLighting(const ShaderProgram& program) const;
+  static void SetLighting(const ShaderProgram& program, const CameraView& view);
   void Sweep();
 
   std::unique_ptr<ShaderLibrary> shaders_;
@@ -123,10 +139,6 @@ class GlRenderer final : public RenderBackend {
   int lastAtlasGeneration_ = 0;
   long frameNumber_ = 0;
   bool singlePassGlobe_ = true;
-  // The sun and ambient light of the camera being drawn.
-  Vec3 lightDir_{0, 1, 0};
-  Vec3 lightColor_{0};
-  Vec3 ambient_{0};
   Stats stats_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -85,6 +86,10 @@ int SdlWindow::FingerId(long long sdlFinger, bool down) {
   const int id = nextFinger_++;
   fingers_.emplace(sdlFinger, id);
   return id;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  SDL_WaitEventTimeout(nullptr, std::max(0, static_cast<int>(seconds * 1000)));
 }
 
 SdlWindow::Events SdlWindow::Poll(UiInputRouter& input) {

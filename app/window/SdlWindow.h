@@ -31,6 +31,8 @@ class SdlWindow {
 
   // Takes every waiting event; input goes to `input`.
   Events Poll(UiInputRouter& input);
+  // Waits until an event arrives (left for Poll) or `seconds` have passed.
+  static void WaitForEvent(double seconds);
   void Swap();
   // Drawable size in pixels.
   int width() const { return width_; }

@@ -1,14 +1,17 @@
 #include "app/window/WindowRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/render/GlRenderer.h"
 #include "app/render/PngWriter.h"
+#include "app/window/IdlePacer.h"
 #include "app/window/SdlWindow.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/env/QuitRequest.h"
+#include "platform/net/WebClient.h"
 
 namespace kst {
 namespace {
@@ -42,6 +45,8 @@ int WindowRunner::Run() {
 
   using SteadyClock = std::chrono::steady_clock;
   auto due = SteadyClock::now();
+  const auto start = due;
+  IdlePacer pacer(commandLine_.LastScriptedFrame(), commandLine_.frames > 0);
   bool show = true;  // the window's picture must be put up again
   for (long frame = 1;; ++frame) {
     const SdlWindow::Events events = window_->Poll(session.input());
@@ -53,6 +58,8 @@ int WindowRunner::Run() {
     window_->SetTextInput(session.input().wantsTextInput());
 
     if (renderer.DrawFrame()) show = true;
+    pacer.Frame(frame, std::chrono::duration<double>(SteadyClock::now() - start).count(), show,
+                WebClient::Current().inFlight() > 0);
     if (show) {
       renderer.Present(window_->width(), window_->height());
       window_->Swap();
@@ -66,13 +73,19 @@ int WindowRunner::Run() {
     if (commandLine_.frames > 0 && frame >= commandLine_.frames) break;
 
     // Sleep in the shell, never in the logic: the next frame starts one interval after this
-    // one did, or at once when this one overran.
+    // one did, or at once when this one overran. A still view waits for input events too.
     const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(clock.FrameInterval()));
+        std::chrono::duration<double>(pacer.Interval(clock.FrameInterval())));
     due += interval;
     const auto now = SteadyClock::now();
     if (due < now) due = now;
-    std::this_thread::sleep_until(due);
+    if (pacer.idle()) {
+      SdlWindow::WaitForEvent(std::chrono::duration<double>(due - now).count());
+      // Input that woke the loop is taken at once; the frames after it keep the full rate.
+      due = std::min(due, SteadyClock::now());
+    } else {
+      std::this_thread::sleep_until(due);
+    }
   }
 
   int status = 0;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "BenchEglContext.h"
 #include "GlobeBenchScene.h"
 #include "ProgramRun.h"
 #include "app/render/EglContext.h"
@@ -43,14 +44,6 @@ void ReportFrame(benchmark::State& state, const GlRenderer& renderer) {
   state.counters["peakMB"] = PeakResidentMegabytes();
 }
 
-EglContext* Context(benchmark::State& state) {
-  static std::unique_ptr<EglContext> context;
-  static std::string whyNot;
-  if (!context && whyNot.empty()) context = EglContext::Create(&whyNot);
-  if (!context) state.SkipWithError(("no EGL: " + whyNot).c_str());
-  return context.get();
-}
-
 // One frame of the window loop: the logic's frame, then the renderer (finished, so that the
 // time counts the rasterising too). Kept out of line, so that a profiler can count each frame.
 [[gnu::noinline]] void Frame(Engine& engine, GlRenderer& renderer) {
@@ -74,7 +67,7 @@ struct SyntheticGlobe {
 };
 
 void BM_GlobeViewTurning(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   SyntheticGlobe globe;
   for (auto _ : state) {
     globe.scene.TurnCamera(0.5f);
@@ -89,7 +82,7 @@ BENCHMARK(BM_GlobeViewTurning)
 
 // Nothing moves: the frame's logic and the renderer's check that nothing visible changed.
 void BM_GlobeViewStandingStill(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   SyntheticGlobe globe;
   for (auto _ : state) Frame(globe.engine, globe.renderer);
   // At 30 frames per second the CPU time per frame in µs times 0.003 is the share of a core in %.
@@ -102,7 +95,7 @@ BENCHMARK(BM_GlobeViewStandingStill)
 
 // From nothing to the first picture: building the scene, the renderer, every upload, the draw.
 void BM_FirstGlobeFrame(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   for (auto _ : state) SyntheticGlobe globe;
 }
 BENCHMARK(BM_FirstGlobeFrame)
@@ -113,7 +106,7 @@ BENCHMARK(BM_FirstGlobeFrame)
 // The program's real main scene (main menu, the built-in globe when the content is built), its
 // menu camera turning about the globe.
 void BM_MainMenuTurning(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   ProgramRun run(kWidth, kHeight, {});
   if (!run.ready()) return state.SkipWithError("start-up did not finish");
   GlRenderer renderer;
@@ -153,7 +146,7 @@ void TurnByDragging(benchmark::State& state, ProgramRun& run) {
 
 // The program's globe view ("EnterGlobe2K"), its globe camera turning.
 void BM_ProgramGlobeViewTurning(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   ProgramRun run(kWidth, kHeight, {});
   if (!run.ready()) return state.SkipWithError("start-up did not finish");
   run.EnterGlobeView();
@@ -171,7 +164,7 @@ BENCHMARK(BM_ProgramGlobeViewTurning)
 // The Earth's 2K globe scene ("LoadEarth2K", from the globe view), loaded from the built content,
 // its own camera turning. Skipped without the content.
 void BM_ProgramGlobeSceneTurning(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   // Each run loads the scene's bundles afresh, as the program does once.
   AssetBundleManager::ResetState();
   ProgramRun run(kWidth, kHeight, {});
@@ -196,7 +189,7 @@ BENCHMARK(BM_ProgramGlobeSceneTurning)
 // drawn. At 30 frames per second the CPU time per frame in µs times 0.003 is the share of a
 // core in %.
 void BM_ProgramGlobeViewStill(benchmark::State& state) {
-  if (!Context(state)) return;
+  if (!BenchEglContext(state)) return;
   // The settings file's first lines (as an earlier version wrote it): the defaults, the sun's
   // speed step 0.
   ProgramRun run(kWidth, kHeight, {},

@@ -16,6 +16,7 @@ Scenarios:
   globe      Kestrane's 2K globe view (EnterGlobe2K at the first frame)
   globe8k    the same with the 8K globe
   menu       Kestrane's main menu with its turning globe (CPU and frames while it turns)
+  curved     Kestrane's curved region view: Sicily bent onto the globe ("TileCurvedSwitcher")
   marble     Marble's globe view, the same drag (Debian package "marble", when installed)
 
 Pinned runs (--cores 0,1) use taskset and LP_NUM_THREADS=2, as on a machine of two cores.
@@ -197,6 +198,8 @@ def command_for(scenario, program, data_dir):
         args += ["--command", "EnterGlobe2K@5"]
     elif scenario == "globe8k":
         args += ["--command", "EnterGlobe8K@5"]
+    elif scenario == "curved":
+        args += ["--command", "LoadTileDemo1@5", "--command", "TileCurvedSwitcher@60"]
     return args
 
 

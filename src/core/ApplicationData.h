@@ -21,6 +21,7 @@
 
 namespace kst {
 
+class Camera;
 class Environment;
 class GPSMarker;
 class GUIControl;
@@ -248,16 +249,43 @@ class ApplicationData final : public Component {
   bool RegionHasAsterData() const;
   // Forces the tile manager's next label update (no tile manager: nothing).
   void ForceTileLabelUpdate();
-  // A tile's detailed model `copy` has been placed below `parent`: an ASTER region lowers it, and
-  // a parent that is a tile takes the model over (its coarse mesh hidden, its colliders set).
+  // A tile's detailed model `copy` has been placed below `parent`: an ASTER region lowers it, it
+  // gets its curved copy, and a parent that is a tile takes the model over (its coarse mesh
+  // hidden, its colliders set).
   void PlaceTileModel(Node* parent, Node* copy);
   // The height legend below `display` shows the region's height range and colour ramp.
   void ShowRegionLegend(Node* display);
+  // In the curved view of a region: (latitude, longitude) under the sphere camera, the longitude
+  // brought into −180…180 and moved on by one degree. The camera keeps the brought-into-range
+  // longitude, except in the regions across the date line, whose views count on past 180°.
+  // Nothing in the flat view or outside regions (tiles/CurvedViewPosition.cpp).
+  std::optional<Vec2> TakeCurvedViewPosition();
   // Keeps the region's markers in step with the tile manager's height factor: city and feature
   // labels over the active tile measure the terrain under them, pins and labels of the other
   // kinds stretch with the factor, data markers stand at their height times the factor
   // (markers/TileMarkerHeights.cpp).
   void FollowTileHeightFactor(TileManager& tiles);
+  // ----- The curved region view (tiles/CurvedView.cpp, tiles/CurvedLODGroup.cpp) -----
+ public:
+  // Toggles the region between its flat view and its curved view on the globe.
+  void SwitchCurved3DTileCamera();
+  // Builds the sphere camera's rig over the flat view's target point (nothing once it exists).
+  void CreateCurved3DTiles();
+  // In the curved view, rebuilds the curved copy of every loaded detailed model.
+  void UpdateCurved3DTiles();
+  // Makes the curved copy of one detailed tile model (its GeoPosition from the model's name).
+  void CreateCurvedLODGroup(Node* Tile3DObject);
+  // The vertices of a tile's mesh projected onto the sphere of radius r (the tile's south-west
+  // corner at lat, lon; sizes in degrees), heights stretched by the tile manager's factor.
+  std::vector<Vec3> Transform2Sphere(std::span<const Vec3> vertices, float r, float lat, float lon,
+                                     float sizeLat, float sizeLon) const;
+  // The view's scene: the globe shown (curved) or hidden (flat) with its own camera, sun, lights
+  // and clouds the other way round, and each view's own terrain drawn.
+  void ShowRegionForView(bool curved);
+  // Every marker below `root`, inactive ones included, faces and measures against `camera` and
+  // keeps to the sphere (markers/MarkersOnSphere.cpp).
+  void PutMarkersOnSphere(Node* root, Camera* camera);
+
   // ----- Marker lists and label preparation (defined in markers/MarkerLists.cpp) -----
  public:
   // Rebuilds MarkerList (every marker below the marker root: the tile manager's CurvedMarkers

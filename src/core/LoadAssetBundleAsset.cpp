@@ -43,7 +43,7 @@ Task ApplicationData::LoadAssetBundleAsset(std::string BundleName, std::string A
   copy->SetLocalScale(Vec3(1));
   copy->SetLocalPosition(Vec3(0));
   SetLayerRecursively(copy, kTileContentLayer);
-  // The curved copy comes here once the curved tiles exist.
+  // The ASTER drop, the curved copy and the tile's refresh.
   PlaceTileModel(parent.get(), copy);
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
   if (gui) gui->DisplayDownloadCounter -= 1;

@@ -57,7 +57,9 @@ void GUIControl::UpdateCityDisplay() {
     const CityDisplayRange& range = kCityDisplayRanges[mode - 1];
     CheckCityLabel(range.min, range.max);
   }
-  if (!Globe) {
+  // In a tile scene the cities toggle decides over the region's labels (the globe node is still
+  // found there, hidden).
+  if (!Globe || (ado && ado->tileManager)) {
     const bool cities = OptionsToggleCitiesTiles && OptionsToggleCitiesTiles->isOn();
     ShowAllBelow("StaticMarkers", cities);
     ShowAllBelow("CurvedMarker", cities);

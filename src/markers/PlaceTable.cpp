@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Canvas.h"
 
 namespace kst {
 namespace {
@@ -63,7 +64,11 @@ void PlaceTable::BuildRow(size_t row) {
   place->SetLocalScale(Vec3(kPlaceScale));
   Node* copy = Template->Instantiate(holder);
   if (!copy) return;
-  if (FlatMap) ApplicationData::SetLayerRecursively(place, kTileLayer);
+  if (FlatMap) {
+    ApplicationData::SetLayerRecursively(place, kTileLayer);
+    // Asleep until label preparation wakes the labels near the view.
+    copy->SetActive(false);
+  }
   copy->SetName("GPSMarker_" + name);
   auto* marker = copy->GetComponent<GPSMarker>();
   if (!marker) return;
@@ -83,6 +88,9 @@ void PlaceTable::BuildRow(size_t row) {
   marker->Text_Content1 = std::to_string(Elevations[row]);
   if (FlatMap) marker->TileHight = TileHights[row];
   marker->SetMarkerText();
+  // A flat-map label turns to face the camera, which shows the canvas's back: mirrored, its text
+  // reads the right way round.
+  if (FlatMap && marker->GPSCanvas) marker->GPSCanvas->node()->SetLocalScale({-1, 1, 1});
 }
 
 void PlaceTable::Fields(FieldVisitor& v) {

@@ -23,9 +23,9 @@ class Camera;
 // On a region's flat map (FlatMap set) each row becomes "Place_<name>" at the place's position
 // in the flat tile world (x = 5 − 10 × longitude, z = 5 − 10 × latitude, relative to the table's
 // node; longitudes past 180° go on counting east), on the tile content's render layer 9, holding
-// the marker with the terrain height under the place (TileHights, unscaled tile units) that the
-// tile manager's height factor multiplies. Without a template of its own it takes the
-// application state's city-label template.
+// the marker, asleep until label preparation wakes it, with the terrain height under the place
+// (TileHights, unscaled tile units) that the tile manager's height factor multiplies. Without a
+// template of its own it takes the application state's city-label template.
 class PlaceTable final : public Component {
   KST_COMPONENT(PlaceTable)
  public:

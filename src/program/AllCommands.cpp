@@ -3,6 +3,7 @@
 #include "globe/GlobeSceneCommands.h"
 #include "markers/DataImportCommands.h"
 #include "markers/MarkerCommands.h"
+#include "tiles/CurvedViewCommands.h"
 #include "tiles/TileOptionCommands.h"
 #include "tiles/TileRegionCommands.h"
 #include "ui/CommandTable.h"
@@ -30,6 +31,7 @@ void AddAllCommands(CommandTable& table) {
   AddGlobeSceneCommands(table);
   AddTileRegionCommands(table);
   AddTileOptionCommands(table);
+  AddCurvedViewCommands(table);
 }
 
 }  // namespace kst

@@ -57,6 +57,7 @@ void ApplicationData::ForceTileLabelUpdate() {
 
 void ApplicationData::PlaceTileModel(Node* parent, Node* copy) {
   if (RegionHasAsterData()) copy->SetLocalPosition(Vec3(0, -kAsterModelDrop, 0));
+  CreateCurvedLODGroup(copy);
   if (Tile* tile = parent ? parent->GetComponent<Tile>() : nullptr) tile->UpdateTile();
 }
 

@@ -60,7 +60,7 @@ void TileManager::WakeNearPlaces() {
   if (!groups) return;
   bool woke = false;
   for (const Ref<Tile>& tile : m_Map) {
-    if (!tile || tile->Distance2CamPoint >= Tile::kLoadDistance) continue;
+    if (!tile || tile->Distance2CamPoint > Tile::kDropDistance) continue;
     Node* places = groups->FindChild(std::string(kPlacesPrefix) + tile->node()->name());
     if (!places || places->activeSelf()) continue;
     places->SetActive(true);

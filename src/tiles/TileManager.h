@@ -87,7 +87,7 @@ class TileManager final : public Component {
  private:
   void DiscoverCamera();
   void TriggerLabels();
-  // Wakes the place labels of the tiles within the load distance of the target (the groups
+  // Wakes the place labels of the tiles within the drop distance of the target (the groups
   // "Places_" + tile name below StaticMarkers' "TilePlaces", which build their markers when they
   // first wake), so that a large region makes only the labels near the view; the marker lists
   // are rebuilt when a group woke.

@@ -58,7 +58,7 @@ void TileChangeHeight(GUIControl& gc) {
   manager->HightScale = kHeightFactors[*step];
   SetLabel(gc.OptionsSliderTileHightMultiText,
            gc.applicationData()->Loka("OPTIONS_TILES_HEIGHTMULTI", Times(manager->HightScale)));
-  // The curved tiles follow the factor here once the curved view exists.
+  gc.applicationData()->UpdateCurved3DTiles();
 }
 
 void TileChangeBump(GUIControl& gc) {

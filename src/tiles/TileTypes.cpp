@@ -2,6 +2,8 @@
 
 #include "platform/scenefile/AssetRegistry.h"
 #include "platform/scenefile/ComponentRegistry.h"
+#include "tiles/CurvedCopy.h"
+#include "tiles/GeoPosition.h"
 #include "tiles/HeightGradientLegend.h"
 #include "tiles/Tile.h"
 #include "tiles/TileManager.h"
@@ -12,6 +14,8 @@ void RegisterTileTypes(ComponentRegistry& components, AssetRegistry& assets) {
   components.Add<TileManager>();
   components.Add<Tile>();
   components.Add<HeightGradientLegend>();
+  components.Add<GeoPosition>();
+  components.Add<CurvedCopy>();
   static_cast<void>(assets);
 }
 

@@ -189,6 +189,7 @@ void GUIControl::Fields(FieldVisitor& v) {
   VisitDeclaredRef<"Text">(v, "TestText", TestText);
   VisitDeclaredRef<"Image">(v, "TileCurvedSwitcher", TileCurvedSwitcher);
   Visit(v, "TileCurved", TileCurved);
+  Visit(v, "TileOrtho", TileOrtho);
   Visit(v, "SpriteLevel2DMap", SpriteLevel2DMap);
   Visit(v, "SpriteLevel3DMap", SpriteLevel3DMap);
   VisitDeclaredRef<"Text">(v, "TextCopyright", TextCopyright);

@@ -368,6 +368,7 @@ class GUIControl final : public Component, public CommandSink {
   Ref<Text> TestText;                         // shows the cache size
   Ref<Image> TileCurvedSwitcher;              // the picture of TileCurvedSwitcherPanel
   std::shared_ptr<Texture> TileCurved;        // the picture that offers the curved view
+  std::shared_ptr<Texture> TileOrtho;         // the picture that offers the flat view again
   std::shared_ptr<Texture> SpriteLevel2DMap;  // DisplayAppLevel's picture in a flat tile region
   std::shared_ptr<Texture> SpriteLevel3DMap;  // … and close to the ground there
   Ref<Text> TextCopyright;                    // the data-source notice

@@ -22,6 +22,7 @@ constexpr float kSceneInfoLifetime = 3;  // seconds after the activation
 constexpr float kProbeRaise = 5;
 constexpr float kProbeLength = 100;
 constexpr int kFlatDecimals = 6;
+constexpr int kCurvedDecimals = 5;
 
 // Flat tile world: one degree is 10 units, x = 5 − 10 × longitude, z = 5 − 10 × latitude.
 std::string FlatPositionText(const Vec3& p) {
@@ -29,6 +30,11 @@ std::string FlatPositionText(const Vec3& p) {
   const float longitude = (p.x - 5) / -10;
   return NumberFormatter::Fixed(latitude, kFlatDecimals) + "\r\n" +
          NumberFormatter::Fixed(longitude, kFlatDecimals);
+}
+
+std::string CurvedPositionText(const Vec2& latLon) {
+  return NumberFormatter::Fixed(latLon.x, kCurvedDecimals) + "\r\n" +
+         NumberFormatter::Fixed(latLon.y, kCurvedDecimals);
 }
 
 }  // namespace
@@ -69,9 +75,8 @@ void GUIControl::ResetOverlays() {
   }
 }
 
-// The overlay's text comes from the camera's target point on the flat tile grid. On curved tiles
-// the tile manager's sphere camera will supply latitude and longitude instead; that branch comes
-// with the tile manager.
+// The overlay's text comes from the camera's target point on the flat tile grid; on curved tiles
+// from the tile manager's sphere camera.
 void GUIControl::ShowPositionOverlay(float dt) {
   if (OverlayPosMarkerIsShown && ADO && ADO->ActiveCameraTargetPoint) {
     Node* target = OverlayPosMarkerCylinder ? OverlayPosMarkerCylinder->parent() : nullptr;
@@ -82,8 +87,12 @@ void GUIControl::ShowPositionOverlay(float dt) {
     }
     SetShown(OverlayPosMarker, true);
     SetShown(OverlayPosMarkerCylinder, true);
-    if (OverlayPosMarkerText)
-      OverlayPosMarkerText->text = FlatPositionText(ADO->ActiveCameraTargetPoint->position());
+    if (OverlayPosMarkerText) {
+      const std::optional<Vec2> curved = ADO->TakeCurvedViewPosition();
+      OverlayPosMarkerText->text = curved
+                                       ? CurvedPositionText(*curved)
+                                       : FlatPositionText(ADO->ActiveCameraTargetPoint->position());
+    }
     OverlayDisplayTimer += dt;
   }
   if (OverlayDisplayTimer > kPositionLifetime) {

@@ -45,6 +45,16 @@ void PutF32(std::vector<std::uint8_t>& out, float f) {
   PutU32(out, bits);
 }
 
+// The longest start of valid UTF-8 text that fits in `limit` bytes (a cut inside a character
+// would leave half of it).
+std::string CutAtCharacter(std::string text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
 // The keys of a folded name: the whole name, then every later word's start.
 template <class F>
 void ForEachKey(std::string_view folded, F&& f) {
@@ -75,7 +85,7 @@ std::vector<std::uint8_t> PlaceIndex::Build(const std::vector<Place>& places) {
   std::vector<std::uint8_t> records;
   for (std::uint32_t i = 0; i < places.size(); ++i) {
     const Place& p = places[i];
-    const std::string name = Utf8::Sanitized(p.name).substr(0, 0xFFFF);
+    const std::string name = CutAtCharacter(Utf8::Sanitized(p.name), 0xFFFF);
     PutF32(records, static_cast<float>(p.latitude));
     PutF32(records, static_cast<float>(p.longitude));
     PutU32(records, p.population);
@@ -85,7 +95,7 @@ std::vector<std::uint8_t> PlaceIndex::Build(const std::vector<Place>& places) {
     records.push_back(p.country.size() > 1 ? p.country[1] : 0);
     records.push_back(static_cast<std::uint8_t>(p.kind));
     records.insert(records.end(), 3, 0);
-    const std::string folded = SearchFolding::Fold(name).substr(0, 0xFFFF);
+    const std::string folded = CutAtCharacter(SearchFolding::Fold(name), 0xFFFF);
     if (folded.empty()) continue;
     ForEachKey(folded, [&](std::string_view k, bool later) {
       keys.push_back({std::string(k), later, i});

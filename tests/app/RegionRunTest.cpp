@@ -158,5 +158,117 @@ TEST(RegionFlightRun, LeavingTheRegionReturnsToTheGlobeWithNoRegionNodeLeft) {
   EXPECT_EQ(dump["errorLog"], json::array()) << dump["errorLog"].dump(1);
 }
 
+// A bundle served damaged: its bytes cut short, bytes in its middle changed, or the server not
+// having it at all although the manifest lists it.
+enum class Damage { Truncated, Corrupted, Missing, CutMidBody };
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+};
+
+constexpr DamageCase kDamages[] = {
+    {"truncated", Damage::Truncated},
+    {"corrupted", Damage::Corrupted},
+    {"missing", Damage::Missing},
+    {"cut off mid-body", Damage::CutMidBody},
+};
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Serves `bundle` of the built content damaged.
+void Damaged(TestHttpServer& server, const std::string& bundle, Damage damage) {
+  const std::string bytes =
+      FileText(fs::path(KST_BUILD_CONTENT_DIR) / "server" / kBundlePath.substr(1) / bundle);
+  ASSERT_GT(bytes.size(), 1000u) << bundle;
+  TestHttpServer::Route route;
+  switch (damage) {
+    case Damage::Truncated:
+      route.body = bytes.substr(0, bytes.size() / 2);
+      break;
+    case Damage::Corrupted:
+      route.body = bytes;
+      for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) route.body[i] ^= 0x5a;
+      break;
+    case Damage::Missing:
+      route.status = 404;
+      route.body = "not here";
+      break;
+    case Damage::CutMidBody:
+      route.body = bytes;
+      route.behaviour = TestHttpServer::Behaviour::CloseMidBody;
+      break;
+  }
+  server.SetRoute(kBundlePath + bundle, route);
+}
+
+bool ErrorNames(const json& dump, const std::string& what) {
+  for (const auto& line : dump["errorLog"])
+    if (line.get<std::string>().find(what) != std::string::npos) return true;
+  return false;
+}
+
+const json* NodeOf(const json& dump, const std::string& path) {
+  for (const auto& node : dump["nodes"])
+    if (node["path"] == path) return &node;
+  return nullptr;
+}
+
+class DamagedTileRun : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedTileRun, KeepsTheCoarseTileWithAClearLineAndLoadsTheOthers) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+  TempDir dir;
+  TestHttpServer server(fs::path(KST_BUILD_CONTENT_DIR) / "server");
+  ASSERT_NO_FATAL_FAILURE(Damaged(server, "tile_n37e014", GetParam().damage));
+  const json dump =
+      RunProgram(dir, {"--set", "ContentServerRoot=" + server.Url(""), "--frames", "80",
+                       "--command", "LoadTileDemo1@10", "--input", "scroll:0.03@50-59"});
+  EXPECT_GE(server.RequestCount(kBundlePath + "tile_n37e014"), 1);
+  EXPECT_TRUE(ErrorNames(dump, "tile_n37e014")) << dump["errorLog"].dump(1);
+  // The damaged tile shows its coarse mesh and holds no model; its neighbour has its model.
+  const std::set<std::string> loaded = LoadedTileBundles(dump);
+  EXPECT_FALSE(loaded.contains("tile_n37e014"));
+  EXPECT_TRUE(loaded.contains("tile_n37e013")) << json(loaded).dump();
+  const json* tile = NodeOf(dump, "Sizilien/N37E014");
+  ASSERT_NE(tile, nullptr);
+  for (const auto& component : (*tile)["components"])
+    if (component["type"] == "MeshRenderer") EXPECT_TRUE(component["enabled"].get<bool>());
+  for (const auto& node : dump["nodes"])
+    EXPECT_FALSE(node["path"].get<std::string>().starts_with("Sizilien/N37E014/")) << node["path"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedTileRun, ::testing::ValuesIn(kDamages), CaseName());
+
+class DamagedRegionRun : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedRegionRun, OpensNothingSaysWhyAndLeavesTheGlobeAsItWas) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+  TempDir dir;
+  TestHttpServer server(fs::path(KST_BUILD_CONTENT_DIR) / "server");
+  ASSERT_NO_FATAL_FAILURE(Damaged(server, "loader_sizilien", GetParam().damage));
+  const json dump = RunProgram(dir, {"--set", "ContentServerRoot=" + server.Url(""), "--frames",
+                                     "60", "--command", "LoadTileDemo1@10"});
+  EXPECT_TRUE(ErrorNames(dump, "loader_sizilien")) << dump["errorLog"].dump(1);
+  EXPECT_TRUE(FieldsOf(dump, "TileManager").is_null());
+  for (const auto& node : dump["nodes"]) {
+    const std::string path = node["path"];
+    EXPECT_FALSE(path.starts_with("Sizilien")) << path;
+    EXPECT_FALSE(path.starts_with("_Scene")) << path;
+  }
+  const json* globe = NodeOf(dump, "Root/GlobeBase/globe");
+  ASSERT_NE(globe, nullptr);
+  EXPECT_TRUE((*globe)["activeSelf"].get<bool>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedRegionRun, ::testing::ValuesIn(kDamages), CaseName());
+
 }  // namespace
 }  // namespace kst::test

@@ -11,8 +11,10 @@
 
 #include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
+#include "globe/GlobeGeometry.h"
 #include "globe/RotatingCamera.h"
 #include "markers/GPSMarker.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -20,8 +22,10 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetHitTest.h"
+#include "support/CaseName.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
+#include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 #include "ui/GUIControl.h"
 
@@ -174,6 +178,58 @@ TEST_F(TileLoaderMarkers, WithTheTilesToggleOffTheGroupIsHidden) {
   EXPECT_FALSE(Group()->activeSelf());
   EXPECT_TRUE(Tappable().empty());
 }
+
+// A region in each quarter of the globe and one in Antarctica, opened from its marker: the
+// globe turned to face it, its marker tapped, the panel's button.
+struct QuarterCase {
+  const char* name;
+  const char* bundle;
+  const char* region;  // the tile manager's node
+  char ns, ew;         // the letters its tiles' names start their halves with
+};
+
+constexpr QuarterCase kQuarters[] = {
+    {"north-east Japan", "loader_japan", "Japan", 'N', 'E'},
+    {"north-west California", "loader_california", "California", 'N', 'W'},
+    {"south-east New Zealand", "loader_newzealand", "NewZealand", 'S', 'E'},
+    {"south-west Peru", "loader_peru", "Peru", 'S', 'W'},
+    {"Antarctica1", "loader_antarctica1", "Antarctica1", 'S', 'W'},
+};
+
+class RegionOfEachQuarter : public TileLoaderMarkers,
+                            public ::testing::WithParamInterface<QuarterCase> {};
+
+TEST_P(RegionOfEachQuarter, OpensFromItsMarkerWithItsTiles) {
+  const QuarterCase& c = GetParam();
+  EnterGlobe();
+  GPSMarker* marker = nullptr;
+  for (GPSMarker* m : Group()->GetComponentsInChildren<GPSMarker>(true))
+    if (m->Text_Content2 == c.bundle) marker = m;
+  ASSERT_NE(marker, nullptr) << c.bundle;
+  // The camera over the region's marker (its longitude is kept west-positive).
+  auto* orbit = ado->ActiveCamera->GetComponent<RotatingCamera>();
+  orbit->TargetPosition =
+      orbit->RotationPoint + 89.0f * GlobeGeometry::Direction(marker->GPSLAT, -marker->GPSLON);
+  scene.Step(40);
+  ui.TapAt(Vec2(640, 700));  // a release refreshes the markers
+  const std::optional<Vec2> point = TapPoint(*marker);
+  ASSERT_TRUE(point.has_value()) << c.bundle << "'s marker cannot be tapped";
+  ui.TapAt(*point);
+  ASSERT_TRUE(ui.Tap(std::string(kPanel) + "/ButtonLoad"));
+  EXPECT_EQ(ado->m_SceneName, c.bundle);
+  ASSERT_TRUE(scene.RunUntil([&] { return ado->tileManager && ado->tileManager->cam; }));
+  EXPECT_EQ(ado->tileManager->node()->name(), c.region);
+  ASSERT_FALSE(ado->tileManager->m_Map.empty());
+  for (const Ref<Tile>& tile : ado->tileManager->m_Map) {
+    const std::string& name = tile->node()->name();
+    EXPECT_EQ(name[0], c.ns) << name;
+    EXPECT_EQ(name[3], c.ew) << name;
+  }
+  EXPECT_TRUE(ui.InGlobeView());
+  EXPECT_TRUE(Log::ErrorLines().empty()) << Log::ErrorLines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, RegionOfEachQuarter, ::testing::ValuesIn(kQuarters), CaseName());
 
 }  // namespace
 }  // namespace kst::test

@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "support/CaseName.h"
 
 namespace kst::test {
@@ -208,6 +209,11 @@ TEST_F(TileMarkerHeights, OnlyThePlacesOfTilesNearTheTargetAreMadeOnTheFlatMap) 
   ASSERT_NE(marker, nullptr);
   EXPECT_FLOAT_EQ(marker->TileHight, 0.05f);
   EXPECT_EQ(marker->GPSMarkerType, MarkerType::CityTiles);
+  // Shown as the tiles' cities toggle says; its canvas mirrored to read right facing the camera.
+  ASSERT_NE(gc->OptionsToggleCitiesTiles.get(), nullptr);
+  EXPECT_EQ(marker->node()->activeSelf(), gc->OptionsToggleCitiesTiles->isOn());
+  ASSERT_NE(marker->GPSCanvas.get(), nullptr);
+  EXPECT_EQ(marker->GPSCanvas->node()->localScale(), Vec3(-1, 1, 1));
   ASSERT_TRUE(ado->MarkerList.has_value());
   EXPECT_TRUE(std::any_of(ado->MarkerList->begin(), ado->MarkerList->end(),
                           [&](const Ref<GPSMarker>& m) { return m.get() == marker; }));

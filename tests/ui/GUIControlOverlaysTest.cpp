@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/CaseName.h"
+#include "tiles/TileManager.h"
 
 namespace kst::test {
 namespace {
@@ -71,6 +72,52 @@ TEST_F(Overlays, ThePositionTextGivesTheTargetsLatitudeAndLongitudeOnTheTileGrid
   // x = 5 − 10 × longitude, z = 5 − 10 × latitude; six decimals, the lines joined by CR LF.
   EXPECT_EQ(gc().OverlayPosMarkerText->text, "-2.032361\r\n-1.000000");
 }
+
+struct CurvedCase {
+  const char* name;
+  const char* region;   // the tile manager's node
+  float geoPosLat;      // the sphere camera's longitude
+  const char* text;     // the overlay's text
+  float keptLongitude;  // the sphere camera's longitude afterwards
+};
+
+// The longitude brought into −180…180 and moved on by one degree; only the regions across the
+// date line keep counting past 180°.
+constexpr CurvedCase kCurvedCases[] = {
+    {"within range", "Sizilien", 14.5f, "37.25000\r\n15.50000", 14.5f},
+    {"past 180 brought back", "Alaska", 190, "37.25000\r\n-169.00000", -170},
+    {"below -180 brought back", "Alaska", -200, "37.25000\r\n161.00000", 160},
+    {"RussiaEast keeps its count", "RussiaEast", 190, "37.25000\r\n-169.00000", 190},
+    {"FijiNCVanTu keeps its count", "FijiNCVanTu", -200, "37.25000\r\n161.00000", -200},
+};
+
+class CurvedPositionText : public Overlays, public ::testing::WithParamInterface<CurvedCase> {};
+
+TEST_P(CurvedPositionText, ComesFromTheSphereCamera) {
+  const CurvedCase& c = GetParam();
+  Node* region = Node::Create(c.region);
+  region->SetActive(false);  // the manager's own routine stays out of it
+  auto* tiles = region->AddComponent<TileManager>();
+  Node* sphereNode = Node::Create("SphereCam");
+  auto* sphere = sphereNode->AddComponent<RotatingCamera>();
+  sphere->SetEnabled(false);
+  sphere->GeoPosLon = 37.25f;  // the sphere camera's latitude
+  sphere->GeoPosLat = c.geoPosLat;
+  tiles->camSphere = sphere;
+  tiles->ShowSphere3DModels = true;
+  ado().tileManager = tiles;
+  gc().OverlayActivate();
+  Step(1, kStep);
+  EXPECT_EQ(gc().OverlayPosMarkerText->text, c.text);
+  EXPECT_FLOAT_EQ(sphere->GeoPosLat, c.keptLongitude);
+  // Back on the flat tiles the text comes from the target point again.
+  tiles->ShowSphere3DModels = false;
+  gc().OverlayActivate();
+  Step(1, kStep);
+  EXPECT_EQ(gc().OverlayPosMarkerText->text, "-2.000000\r\n-1.000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurvedPositionText, ::testing::ValuesIn(kCurvedCases), CaseName());
 
 TEST_F(Overlays, WithoutGroundBelowTheLastHeightStays) {
   scene.engine().DestroyImmediate(scene.engine().Find("Ground"));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Utf8.h"
+
 namespace kst {
 namespace {
 
@@ -160,6 +162,32 @@ TEST(PlaceIndex, RefusesADamagedFileWithAReason) {
     std::string error;
     EXPECT_EQ(PlaceIndex::FromBytes(bytes, error), nullptr);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(PlaceIndex, AnOverlongNameIsCutBetweenCharacters) {
+  // 40,000 two-byte letters after two one-byte letters: the byte limit (65,535) falls inside a
+  // letter, and an ill-formed byte grows to three bytes when it is replaced.
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::string letters = "ab";
+  for (int i = 0; i < 40'000; ++i) letters += "é";
+  const Case cases[] = {
+      {"two-byte letters", letters},
+      {"ill-formed bytes", "b" + std::string(30'000, '\xff')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loaded = Loaded({{c.text, 1, 2, 3, "FR"}});
+    ASSERT_NE(loaded, nullptr);
+    const std::string stored = loaded->place(0).name;
+    EXPECT_TRUE(Utf8::IsValid(stored));
+    EXPECT_GT(stored.size(), 65'530u);
+    EXPECT_LE(stored.size(), 65'535u);
+    EXPECT_EQ(stored, Utf8::Sanitized(c.text).substr(0, stored.size()));
+    EXPECT_EQ(Names(*loaded, c.text.substr(0, 4)).size(), 1u);
   }
 }
 

@@ -1,12 +1,15 @@
 // Walks through the position panel of the globe view as a person clicks and types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/ApplicationData.h"
 #include "globe/GlobeGeometry.h"
 #include "platform/core/BuildSettings.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/InputField.h"
@@ -202,6 +205,70 @@ TEST(PositionPanelWithThePlacesOfTheContent, TypingTokyoSuggestsTokyoFirst) {
     EXPECT_NE(label->GetComponent<Text>()->text.find(typed[0] == 's' ? "São Paulo" : "Köln"),
               std::string::npos)
         << label->GetComponent<Text>()->text;
+  }
+}
+
+// Without a usable index the panel says so in the log, suggests nothing, and still takes degrees.
+struct NoIndexCase {
+  const char* name;
+  std::function<void(const std::string& path)> write;
+  const char* logged;  // the start of the log line
+  bool isError;
+};
+
+TEST(PositionPanelWithoutAnIndex, TakesDegreesAndSaysWhyInTheLog) {
+  const NoIndexCase cases[] = {
+      {"missing", [](const std::string&) {}, "Place search: no place index at ", false},
+      {"cut short",
+       [](const std::string& path) {
+         WritePlaces(path);
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+       },
+       "Place search: the place index is unusable (", true},
+      {"not an index",
+       [](const std::string& path) { std::ofstream(path) << "Tokyo\t35.7\t139.7\n"; },
+       "Place search: the place index is unusable (", true},
+  };
+  for (const NoIndexCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainScene scene;
+    ClickThrough ui(scene);
+    const std::string places = scene.dataDir() + "/places.idx";
+    c.write(places);
+    BuildSettings::Global().Set("PlaceIndexFile", places);
+    ui.SetScreen(1280, 720);
+    scene.Load();
+    ASSERT_TRUE(scene.StartUp());
+    ASSERT_TRUE(ui.Tap(kGlobeButton, 5));
+    Log::Clear();
+    ASSERT_TRUE(ui.Tap(kPositionButton));
+    const auto& lines = c.isError ? Log::ErrorLines() : Log::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.starts_with(c.logged); }),
+              1)
+        << ::testing::PrintToString(lines);
+    if (!c.isError) EXPECT_TRUE(Log::ErrorLines().empty());
+    ASSERT_TRUE(ui.Tap(InPanel("InputPositionLat")));
+    ui.Type("tokyo");
+    EXPECT_TRUE(ui.NotShown(InPanel("PlaceSuggestionList/Suggestion1")));
+    for (int i = 0; i < 5; ++i) ui.PressKey(Key::Backspace, 0);
+    EXPECT_EQ(ApplicationData::GetADO()->gc->InputPositionLat->text(), "");
+    ui.Type("35.6895");
+    ASSERT_TRUE(ui.Tap(InPanel("InputPositionLon")));
+    ui.Type("139.69171");
+    ASSERT_TRUE(ui.Tap(InPanel("ButtonFind")));
+    EXPECT_TRUE(ui.NotShown(kPanel));
+    const Node* marker = Engine::Get().Find(PositionSearch::kMarkerName);
+    ASSERT_NE(marker, nullptr);
+    const ApplicationData& ado = *ApplicationData::GetADO();
+    EXPECT_GT(glm::dot(glm::normalize(marker->position() - ado.GlobeBase->position()),
+                       ado.GlobeBase->rotation() * GlobeGeometry::Direction(35.6895f, 139.69171f)),
+              0.99999f);
+    // The panel tries the file once: opening it again logs nothing more.
+    ASSERT_TRUE(ui.Tap(kPositionButton));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.starts_with(c.logged); }),
+              1);
   }
 }
 

@@ -10,10 +10,13 @@
 #include "platform/bundle/BundleWriter.h"
 #include "platform/bundle/ContentHash.h"
 #include "platform/text/Ascii.h"
+#include "tiles/SphereProjection.h"
 #include "tiles/TileName.h"
 #include "tiles/TileSceneCatalogue.h"
+#include "tools/region-content/CurvedTileMesh.h"
 #include "tools/region-content/JpegBytes.h"
 #include "tools/region-content/TerrainTile.h"
+#include "tools/region-content/TileSkirt.h"
 
 namespace kst {
 namespace {
@@ -71,7 +74,9 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
   const std::string material = asset + "_material";
   for (size_t level = 0; level < std::size(RegionWriter::kLodSteps); ++level) {
     const std::string mesh = fmt::format("{}_lod{}", asset, level);
-    bundle.AddMesh(mesh, tile.Mesh(RegionWriter::kLodSteps[level]));
+    MeshData levelMesh = tile.Mesh(RegionWriter::kLodSteps[level]);
+    TileSkirt::Add(levelMesh, tile.MinMetres() / TerrainTile::kMetresPerUnit);
+    bundle.AddMesh(mesh, levelMesh);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
     const std::string node = fmt::format("LOD{}", level);
     json components = {Component("MeshFilter", {{"mesh", mesh}}),
@@ -149,6 +154,45 @@ Raster LegendRamp(const ColorRamp& ramp, float minMetres, float maxMetres) {
   return out;
 }
 
+// One tile's place labels: a sleeping group that the tile manager wakes when the view comes near
+// (FlatMap place table; longitudes keep counting east past the date line, as the tile does).
+json TilePlaces(const std::string& tile, int tileLon, const std::vector<const RegionPlace*>& rows,
+                const Raster& elevation) {
+  json names = json::array(), ascii = json::array(), codes = json::array(), zones = json::array();
+  json lats = json::array(), lons = json::array(), pops = json::array(), elevs = json::array();
+  json dems = json::array(), priorities = json::array(), heights = json::array();
+  for (const RegionPlace* p : rows) {
+    const double lon = tileLon >= 180 ? p->lon + 360 : p->lon;
+    names.push_back(p->name);
+    ascii.push_back(p->asciiName);
+    codes.push_back(p->featureCode);
+    zones.push_back(p->timeZone);
+    lats.push_back(p->lat);
+    lons.push_back(lon);
+    pops.push_back(p->population);
+    elevs.push_back(p->elevation);
+    dems.push_back(p->dem);
+    priorities.push_back(RegionPlaces::PriorityOf(*p));
+    heights.push_back(elevation.SampleGeo(lon, p->lat) / TerrainTile::kMetresPerUnit);
+  }
+  return json{{"name", "Places_" + tile},
+              {"active", false},
+              {"components",
+               {Component("PlaceTable", {{"FlatMap", true},
+                                         {"RotationCamera", "_Scene/Camera"},
+                                         {"Names", names},
+                                         {"AsciiNames", ascii},
+                                         {"FeatureCodes", codes},
+                                         {"TimeZones", zones},
+                                         {"Latitudes", lats},
+                                         {"Longitudes", lons},
+                                         {"Populations", pops},
+                                         {"Elevations", elevs},
+                                         {"DEMs", dems},
+                                         {"Priorities", priorities},
+                                         {"TileHights", heights}})}}};
+}
+
 json CameraNodes(const Vec3& target) {
   // The orbit camera looks north, down at 40°, from the south side of its target point (the
   // flat world's z grows southward).
@@ -209,6 +253,8 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   json assets =
       json::array({Texture(overview, overview + ".jpg"), TerrainMaterial(material, overview, "")});
   json tileNodes = json::array();
+  json placeGroups = json::array();
+  json curvedNodes = json::array();
   summary.minMetres = 1e9f;
   summary.maxMetres = -1e9f;
   const float width = static_cast<float>(box.east - box.west);
@@ -221,6 +267,7 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     MeshData coarse = tile.Mesh(kCoarseStep);
     for (Vec2& uv : coarse.uv)
       uv = {(tile.lon() - box.west + uv.x) / width, (tile.lat() - box.south + uv.y) / height};
+    TileSkirt::Add(coarse, tile.MinMetres() / TerrainTile::kMetresPerUnit);
     const std::string mesh = name + "_coarse";
     region.AddMesh(mesh, coarse);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
@@ -233,6 +280,20 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
           Component("MeshRenderer", {{"materials", {material}}}),
           json{
               {"type", "MeshCollider"}, {"enabled", false}, {"fields", {{"sharedMesh", mesh}}}}}}});
+    if (places_) {
+      const auto rows = places_->InTile(tile.lat(), tile.lon());
+      if (!rows.empty()) placeGroups.push_back(TilePlaces(name, tile.lon(), rows, elevation_));
+      summary.places += static_cast<int>(rows.size());
+    }
+    // Its twin bent onto the sphere, for the curved view.
+    const std::string curvedMesh = name + "_curved";
+    region.AddMesh(curvedMesh, CurvedTileMesh::Of(coarse, tile.lat(), tile.lon()));
+    assets.push_back(json{{"kind", "Mesh"}, {"name", curvedMesh}, {"file", curvedMesh}});
+    curvedNodes.push_back(json{{"name", name},
+                               {"rotation", {SphereProjection::kNodePitch, 0, 0}},
+                               {"components",
+                                {Component("MeshFilter", {{"mesh", curvedMesh}}),
+                                 Component("MeshRenderer", {{"materials", {material}}})}}});
     summary.minMetres = std::min(summary.minMetres, tile.MinMetres());
     summary.maxMetres = std::max(summary.maxMetres, tile.MaxMetres());
   }
@@ -269,11 +330,14 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
                        {"components",
                         {Component("TileManager", {{"ASTER_Data", false},
                                                    {"StaticMarkers", "StaticMarkers"},
+                                                   {"CurvedTiles", "CurvedTiles"},
+                                                   {"CurvedMarkers", "CurvedMarkers"},
                                                    {"HeightMinMetres", summary.minMetres},
                                                    {"HeightMaxMetres", summary.maxMetres},
                                                    {"HeightRamp", "HeightRamp"}})}},
                        {"children", tileNodes}});
-  nodes.push_back(json{{"name", "StaticMarkers"}});
+  nodes.push_back(json{{"name", "StaticMarkers"},
+                       {"children", {json{{"name", "TilePlaces"}, {"children", placeGroups}}}}});
   region.AddMesh("Sea", SeaQuad(box));
   const auto sea = ramp_.Color(kShallowSeaMetres);
   assets.push_back(json{{"kind", "Mesh"}, {"name", "Sea"}, {"file", "Sea"}});
@@ -282,10 +346,19 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
                         {"color", {sea[0], sea[1], sea[2], 1}},
                         {"size", {4, 4}}});
   assets.push_back(TerrainMaterial("SeaMaterial", "SeaColour", ""));
-  nodes.push_back(json{{"name", "Sea"},
-                       {"components",
-                        {Component("MeshFilter", {{"mesh", "Sea"}}),
-                         Component("MeshRenderer", {{"materials", {"SeaMaterial"}}})}}});
+  // The sea lies below the tile manager beside the tiles, so that the curved view hides it with
+  // their coarse meshes.
+  for (json& node : nodes)
+    if (node["name"] == box.name)
+      node["children"].push_back(
+          json{{"name", "Sea"},
+               {"components",
+                {Component("MeshFilter", {{"mesh", "Sea"}}),
+                 Component("MeshRenderer", {{"materials", {"SeaMaterial"}}})}}});
+  // The curved view's coarse tiles and its markers (the on-sphere twins of the labels), shown
+  // only in that view.
+  nodes.push_back(json{{"name", "CurvedTiles"}, {"active", false}, {"children", curvedNodes}});
+  nodes.push_back(json{{"name", "CurvedMarkers"}, {"active", false}});
   const std::string scene = std::string(TileSceneCatalogue::kScenePrefix) + box.name;
   region.Add(scene, AssetKind::Scene, json{{"assets", assets}, {"nodes", nodes}}.dump());
   AssetBundleManifest::Entry entry;

@@ -8,6 +8,7 @@
 #include "platform/bundle/AssetBundleManifest.h"
 #include "tools/globe-content/ColorRamp.h"
 #include "tools/globe-content/Raster.h"
+#include "tools/region-content/RegionPlaces.h"
 #include "tools/region-content/RegionTable.h"
 
 namespace kst {
@@ -16,7 +17,8 @@ namespace kst {
 // tile name in lower case, holding the detailed model with four levels of detail, its picture and
 // normal map) and the region's bundle ("loader_" + the region name in lower case, holding the
 // scene "LOWRES_" + the region name with the coarse tiles, the camera, the light, the tile
-// manager and its marker groups). Also the region's picture for the region panel.
+// manager and its marker groups, with a sleeping group of place labels per tile below
+// "StaticMarkers/TilePlaces"). Also the region's picture for the region panel.
 class RegionWriter {
  public:
   struct Summary {
@@ -25,15 +27,18 @@ class RegionWriter {
     // South-west corners (lat, lon) of the region's land tiles, whose bundles WriteTile makes.
     std::vector<std::pair<int, int>> corners;
     float minMetres = 0, maxMetres = 0;
+    int places = 0;  // place labels in the region's scene
     std::vector<AssetBundleManifest::Entry> bundles;
   };
 
+  // `places` (may be null: no labels) gives each region its place labels.
   RegionWriter(const Raster& elevation, const ColorRamp& ramp, std::filesystem::path bundleDir,
-               std::filesystem::path pictureDir)
+               std::filesystem::path pictureDir, const RegionPlaces* places = nullptr)
       : elevation_(elevation),
         ramp_(ramp),
         bundleDir_(std::move(bundleDir)),
-        pictureDir_(std::move(pictureDir)) {}
+        pictureDir_(std::move(pictureDir)),
+        places_(places) {}
 
   // The region's bundle and picture. Nothing written and false, with the reason, when a file
   // cannot be written.
@@ -59,6 +64,7 @@ class RegionWriter {
   const ColorRamp& ramp_;
   std::filesystem::path bundleDir_;
   std::filesystem::path pictureDir_;
+  const RegionPlaces* places_;
 };
 
 }  // namespace kst

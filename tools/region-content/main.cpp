@@ -1,9 +1,10 @@
 // kestrane-region-content: builds the 3D terrain regions from the elevation data.
 //
 //   kestrane-region-content build --data CACHE --regions REGIONS.json --ramp RAMP.json
-//                                 --out DIR [--jobs N] [--only NAME,NAME…]
+//                                 --out DIR [--places CITIES.txt] [--jobs N] [--only NAME,NAME…]
 //       writes DIR/bundles/ (one bundle per region and per land tile), DIR/regions.json (the
-//       bundles with their hashes, and each region's tile count and height range),
+//       bundles with their hashes, and each region's tile count, height range and number of
+//       place labels: every place of the GeoNames cities dump CITIES.txt on its land tiles),
 //       DIR/StreamingAssets/TileMaps.csv and DIR/StreamingAssets/TileImages/N.jpg
 //   kestrane-region-content merge DIR BUNDLE_DIR PLATFORM
 //       lists the bundles of DIR/regions.json in the manifest bundle BUNDLE_DIR/PLATFORM,
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "tools/globe-content/ColorRamp.h"
 #include "tools/globe-content/Elevation.h"
 #include "tools/globe-content/ParallelFor.h"
+#include "tools/region-content/RegionPlaces.h"
 #include "tools/region-content/RegionTable.h"
 #include "tools/region-content/RegionWriter.h"
 
@@ -43,7 +46,7 @@ constexpr const char* kSrtm = "deb/marble-qt-data/usr/share/marble/data/maps/ear
 int Usage() {
   fmt::print(stderr,
              "usage: kestrane-region-content build --data CACHE --regions REGIONS.json --ramp "
-             "RAMP.json --out DIR [--jobs N] [--only NAME,…]\n"
+             "RAMP.json --out DIR [--places CITIES.txt] [--jobs N] [--only NAME,…]\n"
              "       kestrane-region-content merge DIR BUNDLE_DIR PLATFORM\n");
   return 2;
 }
@@ -74,6 +77,14 @@ int Build(std::map<std::string, std::string> options) {
   auto elevation = Elevation::LoadMosaic(fs::path(options["--data"]) / kSrtm, error);
   if (!elevation) return Fail(error);
 
+  std::optional<RegionPlaces> places;
+  if (options.contains("--places")) {
+    places = RegionPlaces::Load(options["--places"], error);
+    if (!places) return Fail(error);
+    fmt::print("kestrane-region-content: {} places ({} rows skipped)\n", places->size(),
+               places->skipped());
+  }
+
   std::set<std::string> only;
   for (size_t at = 0; at < options["--only"].size();) {
     size_t end = options["--only"].find(',', at);
@@ -86,7 +97,7 @@ int Build(std::map<std::string, std::string> options) {
   const fs::path bundles = out / "bundles", pictures = out / "StreamingAssets/TileImages";
   fs::create_directories(bundles);
   fs::create_directories(pictures);
-  RegionWriter writer(*elevation, *ramp, bundles, pictures);
+  RegionWriter writer(*elevation, *ramp, bundles, pictures, places ? &*places : nullptr);
   std::vector<RegionWriter::Summary> summaries(boxes->size());
   std::vector<std::string> errors(boxes->size());
   ParallelFor(static_cast<int>(boxes->size()), ContentJobs(), [&](int i) {
@@ -128,6 +139,7 @@ int Build(std::map<std::string, std::string> options) {
                        {"tiles", summaries[i].tiles},
                        {"minMetres", summaries[i].minMetres},
                        {"maxMetres", summaries[i].maxMetres},
+                       {"places", summaries[i].places},
                        {"bundles", bundleList},
                        {"tileBundles", tileList}});
     tiles += summaries[i].tiles;

@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/text/NumberParser.h"
 
 namespace kst {
 namespace {
 
-enum class Channel { Pointer, Touch, Key, None };
+enum class Channel { Pointer, Touch, Key, Text, None };
 
 struct KindInfo {
   std::string_view name;
@@ -20,16 +21,18 @@ struct KindInfo {
   bool takesRange;
   bool releasesAfter;  // the action's last event comes one frame after its range
   Channel channel;
+  bool freeText;  // the one argument is everything up to the last "@", not split at ":"
 };
 
 // Indexed like InputScript::Kind.
-constexpr std::array<KindInfo, 6> kKinds = {{
-    {"drag", "drag:X1,Y1:X2,Y2@F1-F2", 2, true, true, Channel::Pointer},
-    {"tap", "tap:X,Y@F", 1, false, true, Channel::Pointer},
-    {"touch", "touch:X1,Y1:X2,Y2@F1-F2", 2, true, true, Channel::Touch},
-    {"pinch", "pinch:CX,CY:D1:D2@F1-F2", 3, true, true, Channel::Touch},
-    {"key", "key:NAME@F1-F2", 1, true, true, Channel::Key},
-    {"scroll", "scroll:V@F1-F2", 1, true, false, Channel::None},
+constexpr std::array<KindInfo, 7> kKinds = {{
+    {"drag", "drag:X1,Y1:X2,Y2@F1-F2", 2, true, true, Channel::Pointer, false},
+    {"tap", "tap:X,Y@F", 1, false, true, Channel::Pointer, false},
+    {"touch", "touch:X1,Y1:X2,Y2@F1-F2", 2, true, true, Channel::Touch, false},
+    {"pinch", "pinch:CX,CY:D1:D2@F1-F2", 3, true, true, Channel::Touch, false},
+    {"key", "key:NAME@F1-F2", 1, true, true, Channel::Key, false},
+    {"scroll", "scroll:V@F1-F2", 1, true, false, Channel::None, false},
+    {"text", "text:TEXT@F1-F2", 1, true, false, Channel::Text, true},
 }};
 
 // Coordinates and amounts: a sign, digits, a decimal point and an exponent; no blanks, no
@@ -91,13 +94,14 @@ std::string InputScript::Parse(std::string_view text, Action& action) {
   const std::string_view name = text.substr(0, colon);
   const auto kind = std::ranges::find(kKinds, name, &KindInfo::name);
   if (kind == kKinds.end() || colon == std::string_view::npos) {
-    return "unknown action; expected one of drag, tap, touch, pinch, key, scroll followed by \":\"";
+    return "unknown action; expected one of drag, tap, touch, pinch, key, scroll, text followed "
+           "by \":\"";
   }
   action.kind = Kind(kind - kKinds.begin());
   const std::string expected = "; expected " + std::string(kind->usage);
 
   const std::string_view rest = text.substr(colon + 1);
-  const size_t at = rest.find('@');
+  const size_t at = kind->freeText ? rest.rfind('@') : rest.find('@');
   if (at == std::string_view::npos || rest.find('@', at + 1) != std::string_view::npos) {
     return "needs exactly one \"@\" before the frames" + expected;
   }
@@ -112,7 +116,8 @@ std::string InputScript::Parse(std::string_view text, Action& action) {
   action.first = *first;
   action.last = *last;
 
-  const auto args = Split(rest.substr(0, at), ':');
+  const auto args =
+      kind->freeText ? std::vector{rest.substr(0, at)} : Split(rest.substr(0, at), ':');
   if (int(args.size()) != kind->argumentCount) return "wrong number of \":\" parts" + expected;
   switch (action.kind) {
     case Kind::Drag:
@@ -153,6 +158,20 @@ std::string InputScript::Parse(std::string_view text, Action& action) {
       const auto amount = ParseFinite(args[0]);
       if (!amount) return "the wheel value must be a number" + expected;
       action.amount = *amount;
+      break;
+    }
+    case Kind::Text: {
+      const std::string_view typed = args[0];
+      if (typed.empty()) return "there is no text to type" + expected;
+      if (!Utf8::IsValid(typed)) return "the text is not valid UTF-8" + expected;
+      for (size_t pos = 0; pos < typed.size();) {
+        const size_t start = pos;
+        const char32_t c = Utf8::Next(typed, pos);
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+          return "the text holds a control character (type Return or Backspace with key:)" +
+                 expected;
+        action.characters.emplace_back(typed.substr(start, pos - start));
+      }
       break;
     }
   }
@@ -228,6 +247,8 @@ void InputScript::AppendEvents(const Action& a, std::int64_t f, std::vector<Inpu
     case Kind::Scroll:
       if (!release) out.push_back(WheelScrolled{a.amount});
       break;
+    case Kind::Text:
+      break;  // typed text comes through TextForFrame
   }
 }
 
@@ -235,6 +256,23 @@ std::vector<InputEvent> InputScript::EventsForFrame(std::int64_t frame) const {
   std::vector<InputEvent> events;
   for (const Action& action : actions_) AppendEvents(action, frame, events);
   return events;
+}
+
+std::string InputScript::TextForFrame(std::int64_t frame) const {
+  std::string typed;
+  for (const Action& a : actions_) {
+    if (a.kind != Kind::Text || frame < a.first || frame > a.last) continue;
+    // Character i goes in frame first + round(i * span / (count - 1)); where frames are fewer
+    // than characters (a single frame too), a frame takes several.
+    const std::size_t count = a.characters.size();
+    const double span = double(a.last - a.first);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int64_t at =
+          count == 1 ? a.first : a.first + std::llround(double(i) * span / double(count - 1));
+      if (at == frame) typed += a.characters[i];
+    }
+  }
+  return typed;
 }
 
 std::int64_t InputScript::LastFrame() const {

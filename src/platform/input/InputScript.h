@@ -26,9 +26,16 @@ namespace kst {
 //                            moving apart (or together) in equal steps to D2 in F2, lifted in F2+1
 //   key:NAME@F1-F2           the key (a KeyName, any case) is held from F1 through F2, up in F2+1
 //   scroll:V@F1-F2           the wheel axis is V in each of these frames
+//   text:TEXT@F1-F2          TEXT is typed as the window's text input delivers it (into the
+//                            interface field that has the keyboard; see TextForFrame): all of
+//                            it in F1 when F1 is F2, otherwise one character after another, the
+//                            first in F1, the last in F2 and the others spread evenly between.
+//                            TEXT is everything between the first ":" and the last "@" (it may
+//                            hold both), UTF-8 without control characters (Return, Backspace:
+//                            key actions)
 //
 // Button and touch actions may not overlap in time (counting the release frame), nor may two
-// actions on the same key; a later action that would is refused.
+// actions on the same key, nor two text actions; a later action that would is refused.
 class InputScript {
  public:
   // Adds one action. Returns an empty string when it was taken; otherwise the reason it was not
@@ -36,12 +43,15 @@ class InputScript {
   std::string Add(std::string_view text);
 
   std::vector<InputEvent> EventsForFrame(std::int64_t frame) const;
+  // The text typed in the frame ("" for none), for the interface's text input after the frame's
+  // events (a field tapped in frame F has the keyboard from frame F + 2, after the release).
+  std::string TextForFrame(std::int64_t frame) const;
   // The last frame in which the script produces an event; -1 for an empty script.
   std::int64_t LastFrame() const;
   bool empty() const { return actions_.empty(); }
 
  private:
-  enum class Kind { Drag, Tap, Touch, Pinch, Key, Scroll };
+  enum class Kind { Drag, Tap, Touch, Pinch, Key, Scroll, Text };
   struct Action {
     Kind kind = Kind::Tap;
     glm::vec2 from{0.0f};
@@ -50,6 +60,7 @@ class InputScript {
     float distanceTo = 0.0f;
     kst::Key key = kst::Key::A;
     float amount = 0.0f;
+    std::vector<std::string> characters;  // of a text action, one code point each
     std::int64_t first = 0;
     std::int64_t last = 0;
   };

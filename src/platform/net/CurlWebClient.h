@@ -39,7 +39,7 @@ class CurlWebClient : public WebClient {
   void Wait(int timeoutMs) override;
 
   // Number of sent requests that are not done yet.
-  size_t inFlight() const;
+  size_t inFlight() const override;
 
  private:
   std::shared_ptr<CurlTransfers> transfers_;

@@ -41,7 +41,7 @@ class FakeWebClient : public WebClient {
   // How many requests for url were sent, all sent addresses in order, and how many are open.
   int SentCount(const std::string& url) const;
   const std::vector<std::string>& sentUrls() const;
-  size_t inFlight() const;
+  size_t inFlight() const override;
 
   std::unique_ptr<WebRequest> Get(std::string url) override;
   void Poll() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ class WebClient {
   // no request is in flight. For tools and the headless runner that have nothing else to do
   // between polls; never called by frame logic.
   virtual void Wait(int timeoutMs) = 0;
+  // The requests sent and not yet finished.
+  virtual size_t inFlight() const = 0;
 
   // The process-wide client: the one installed with SetCurrent, else a libcurl client made on
   // first use. Tests install their own.

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/scene/SignatureHasher.h"
+
 namespace kst {
 namespace {
 
@@ -71,6 +73,23 @@ void Material::CopyPropertiesFrom(const Material& other) {
   for (auto& [k, v] : other.floats_) floats_[k] = v;
   for (auto& [k, v] : other.colors_) colors_[k] = v;
   ++version_;
+}
+
+void Material::AddShownState(SignatureHasher& h) const {
+  h.Add(shader_);
+  for (const auto& [name, value] : floats_) {
+    h.Add(name);
+    h.Add(value);
+  }
+  for (const auto& [name, value] : colors_) {
+    h.Add(name);
+    h.Add(value);
+  }
+  for (const auto& [name, texture] : textures_) {
+    h.Add(name);
+    h.Add(texture.get());
+    if (texture) texture->AddShownState(h);
+  }
 }
 
 }  // namespace kst

@@ -23,6 +23,10 @@ class Material : public Asset {
   Material(const Material& other);
   Material& operator=(const Material&) = delete;
   const char* AssetKind() const override { return "Material"; }
+  // By content, not by version: the logic sets some properties every frame to the value they
+  // have (the sky's rotation while the sun stands still), and that must not count as a change.
+  // The textures add their own state (their pixels change without the material knowing).
+  void AddShownState(SignatureHasher& h) const override;
 
   const std::string& shader() const { return shader_; }
   void SetShader(std::string shader);

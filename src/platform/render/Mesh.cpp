@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/scene/SignatureHasher.h"
 
 namespace kst {
 namespace {
@@ -240,6 +241,10 @@ void Mesh::Clear() {
   colors_.clear();
   subMeshes_.assign(1, {});
   RecalculateBounds();
+}
+
+void Mesh::AddShownState(SignatureHasher& h) const {
+  h.Add(version_);
 }
 
 }  // namespace kst

@@ -32,6 +32,7 @@ class Mesh : public Asset {
   Mesh() = default;
   Mesh(const Mesh&) = default;  // an independent copy
   const char* AssetKind() const override { return "Mesh"; }
+  void AddShownState(SignatureHasher& h) const override;  // the version
 
   size_t vertexCount() const { return vertices_.size(); }
   const std::vector<Vec3>& vertices() const { return vertices_; }

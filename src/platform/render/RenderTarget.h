@@ -16,6 +16,8 @@ class RenderTarget : public Asset {
  public:
   RenderTarget(int width, int height, int depthBits = 24);
   const char* AssetKind() const override { return "RenderTarget"; }
+  // Adds nothing to a frame's signature (AddShownState): the frame itself draws the pixels, so
+  // their version would make every frame a new one.
 
   int width() const { return width_; }
   int height() const { return height_; }

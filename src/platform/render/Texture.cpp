@@ -9,6 +9,7 @@
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/scene/SignatureHasher.h"
 
 namespace kst {
 namespace {
@@ -151,6 +152,13 @@ bool Texture::ReadPixels(int x, int y, int width, int height, int destX, int des
   }
   Changed();
   return true;
+}
+
+void Texture::AddShownState(SignatureHasher& h) const {
+  h.Add(version_);
+  h.Add(mipmaps);
+  h.Add(wrapMode);
+  h.Add(filterMode);
 }
 
 }  // namespace kst

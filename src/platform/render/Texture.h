@@ -23,6 +23,8 @@ class Texture : public Asset {
   Texture() = default;
   Texture(int width, int height, Format format = Format::RGBA32, bool mipmaps = true);
   const char* AssetKind() const override { return "Texture"; }
+  // The version and the sampling settings.
+  void AddShownState(SignatureHasher& h) const override;
 
   int width() const { return width_; }
   int height() const { return height_; }

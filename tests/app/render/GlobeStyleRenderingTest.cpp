@@ -134,13 +134,13 @@ class GlobeStyleRenderingTest : public test::RenderingFixture,
                                 public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    SetUpMainScene(kWidth, kHeight);
+    StartMainScene(kWidth, kHeight);
     if (IsSkipped() || HasFatalFailure()) return;
     gui_ = ApplicationData::GetADO()->gc.get();
     ASSERT_NE(gui_, nullptr);
     ASSERT_NO_FATAL_FAILURE(LoadStyle(GetParam()));
   }
-  void TearDown() override { TearDownMainScene(); }
+  void TearDown() override { StopMainScene(); }
 
   // The globe view, then the style's globe scene from its bundle; the clouds switched off
   // through their option and the sun held still at the June solstice.

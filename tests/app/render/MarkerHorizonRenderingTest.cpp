@@ -27,7 +27,7 @@ constexpr const char* kGroup = "Root/StaticMarkersGlobal/MarkerGroupTiles";
 class MarkerHorizonRenderingTest : public test::RenderingFixture {
  protected:
   void SetUp() override {
-    SetUpMainScene(kFrameWidth, kFrameHeight);
+    StartMainScene(kFrameWidth, kFrameHeight);
     if (IsSkipped() || HasFatalFailure()) return;
     ado_ = ApplicationData::GetADO();
     gui_ = ado_->gc.get();
@@ -41,7 +41,7 @@ class MarkerHorizonRenderingTest : public test::RenderingFixture {
         scene_->engine().Destroy(m->node());
     scene_->Step();
   }
-  void TearDown() override { TearDownMainScene(); }
+  void TearDown() override { StopMainScene(); }
 
   Node* Group() const { return scene_->engine().Find(kGroup); }
 

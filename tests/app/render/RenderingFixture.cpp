@@ -7,7 +7,6 @@
 
 #include "content/GlobeContent.h"
 #include "platform/core/Log.h"
-
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -53,10 +52,9 @@ void RenderingFixture::TearDown() {
   RenderSettings::Reset();
 }
 
-void RenderingFixture::SetUpMainScene(int width, int height) {
+void RenderingFixture::StartMainScene(int width, int height) {
   if (!context_) GTEST_SKIP() << "no headless OpenGL through EGL: " << whyNot_;
-  if (!GlobeContent::Available())
-    GTEST_SKIP() << "the globe content is not built (scripts/content.sh)";
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
   context_->MakeCurrent();
   Log::SetEcho(false);
   RenderSettings::Reset();
@@ -68,7 +66,7 @@ void RenderingFixture::SetUpMainScene(int width, int height) {
   renderer_ = std::make_unique<GlRenderer>();
 }
 
-void RenderingFixture::TearDownMainScene() {
+void RenderingFixture::StopMainScene() {
   renderer_.reset();
   scene_.reset();
   RenderSettings::Reset();

@@ -44,6 +44,12 @@ class RenderingFixture : public ::testing::Test {
   Node* MakeMeshNode(const char* name, std::shared_ptr<Mesh> mesh,
                      std::shared_ptr<Material> material, Node* parent = nullptr);
 
+  // For tests over the built content, in place of this fixture's SetUp and TearDown: the real
+  // main scene started, the screen and a renderer of the given size. Skips the test without
+  // OpenGL or without the content (scripts/content.sh).
+  void StartMainScene(int width, int height);
+  void StopMainScene();
+
   // Draws (forced) and reads the frame; an OpenGL error fails the test.
   std::vector<uint8_t> Draw();
   static Vec4 PixelAt(const std::vector<uint8_t>& rgba, int x, int y);
@@ -57,17 +63,11 @@ class RenderingFixture : public ::testing::Test {
   static int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                              int tolerance = 0);
 
-  // Instead of SetUp and TearDown: the real main scene, started up, and a renderer for frames of
-  // `width` × `height`; skips the test without OpenGL or without the built globe content (check
-  // IsSkipped() after it).
-  void SetUpMainScene(int width, int height);
-  void TearDownMainScene();
-
   static inline std::unique_ptr<EglContext> context_;
   static inline std::string whyNot_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GlRenderer> renderer_;
-  std::unique_ptr<MainScene> scene_;
+  std::unique_ptr<MainScene> scene_;  // StartMainScene's
 };
 
 }  // namespace test

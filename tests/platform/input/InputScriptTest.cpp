@@ -124,6 +124,45 @@ TEST(InputScript, KeysAndScrollCombine) {
   EXPECT_EQ(states[6].GetAxis("Mouse ScrollWheel"), 0.0f);
 }
 
+// The texts a script types, frame by frame ("" where it types nothing), over frames 0 … count-1.
+std::vector<std::string> Typed(const InputScript& script, std::int64_t count) {
+  std::vector<std::string> out;
+  for (std::int64_t f = 0; f < count; ++f) {
+    const std::string typed = script.TextForFrame(f);
+    out.push_back(typed.empty() ? "" : "[" + typed + "]");
+  }
+  return out;
+}
+
+struct TextCase {
+  const char* action;
+  std::vector<std::string> frames;  // 0 … 5
+};
+
+TEST(InputScript, TextIsTypedAllAtOnceOrOneCharacterAfterAnother) {
+  const TextCase cases[] = {
+      {"text:tokyo@2", {"", "", "[tokyo]", "", "", ""}},
+      {"text:tokyo@1-5", {"", "[t]", "[o]", "[k]", "[y]", "[o]"}},
+      {"text:ab@1-5", {"", "[a]", "", "", "", "[b]"}},
+      {"text:x@2-4", {"", "", "[x]", "", "", ""}},
+      // Five characters over three frames: 0, 0.5, 1, 1.5 and 2 frames in, rounded half up.
+      {"text:São P@1-3", {"", "[S]", "[ão]", "[ P]", "", ""}},
+      {"text:sao paulo@0-1", {"[sao ]", "[paulo]", "", "", "", ""}},
+      // The text runs to the last "@" and may hold ":" and "@".
+      {"text:a:b@c@3", {"", "", "", "[a:b@c]", "", ""}},
+      {"text:東京@4-5", {"", "", "", "", "[東]", "[京]"}},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    const InputScript script = ScriptOf({c.action});
+    EXPECT_EQ(Typed(script, 6), c.frames);
+  }
+  // Typing is no event of the snapshot, and ends where its last character is typed.
+  const InputScript script = ScriptOf({"text:abc@1-3"});
+  EXPECT_EQ(script.LastFrame(), 3);
+  for (std::int64_t f = 0; f < 5; ++f) EXPECT_TRUE(script.EventsForFrame(f).empty()) << f;
+}
+
 TEST(InputScript, LastFrameCountsTheRelease) {
   InputScript script;
   EXPECT_EQ(script.LastFrame(), -1);
@@ -165,6 +204,16 @@ TEST(InputScript, BadActionsAreRefusedWithAReason) {
       {"pinch:1:5:10@1-2", "the centre must be"},
       {"key:Nope@1-2", "unknown key \"Nope\""},
       {"scroll:x@3", "the wheel value must be a number"},
+      {"text:@3", "there is no text to type; expected text:TEXT@F1-F2"},
+      {"text:tokyo", "exactly one \"@\""},
+      {"text:tokyo@", "frames must be"},
+      {"text:tokyo@4-2", "ends before it starts"},
+      {"text:to\nkyo@3", "control character"},
+      {"text:to\tkyo@3", "control character"},
+      {"text:to\x7fkyo@3", "control character"},
+      {"text:to\xc2\x85kyo@3", "control character"},  // U+0085, next line
+      {"text:to\xffkyo@3", "not valid UTF-8"},
+      {"text:to\xc3@3", "not valid UTF-8"},
   };
   for (const auto& c : cases) {
     InputScript script;
@@ -196,6 +245,10 @@ TEST(InputScript, OverlappingGesturesAreRefused) {
   EXPECT_EQ(script.Add("key:A@1-5"), "");
   EXPECT_EQ(script.Add("scroll:1@1-30"), "");
   EXPECT_EQ(script.Add("scroll:1@1-30"), "");  // wheel values add up
+  EXPECT_EQ(script.Add("text:abc@1-5"), "");   // typing goes with keys held
+  EXPECT_NE(script.Add("text:d@5").find("overlaps an earlier text in frames 1-5"),
+            std::string::npos);
+  EXPECT_EQ(script.Add("text:d@6"), "");
   Log::Clear();
   Log::SetEcho(true);
 }
