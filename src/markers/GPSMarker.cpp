@@ -97,6 +97,12 @@ void GPSMarker::Start() {
   }
   LayOutByKind();
   ApplySetUpActivity();
+  // A disaster or region marker made while a view shows (the feed or the catalogue can end after
+  // the view was entered) shows whole at once: pin and label, not the pin alone until the next
+  // refresh.
+  const bool labelAlwaysShown =
+      GPSMarkerType == MarkerType::Disaster || GPSMarkerType == MarkerType::SignTileLoader;
+  if (labelAlwaysShown && node()->activeSelf()) UpdateMarker();
   FollowHorizon();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -109,6 +110,23 @@ TEST_F(TileLoaderMarkers, TheCatalogueMakesOneMarkerPerRegionWithItsNameAndLevel
   const Node* button = sicily->FindChild("GPSCanvas/Button");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetComponent<Image>()->color.w, 0);
+}
+
+// A region marker made while the globe view shows (a catalogue that ends after the view was
+// entered) shows its icon with its pin at once, not its pin alone until the next refresh.
+TEST_F(TileLoaderMarkers, AMarkerMadeInTheGlobeViewShowsWholeAtOnce) {
+  ASSERT_TRUE(ui.Tap("Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/ButtonGlobe"));
+  ASSERT_TRUE(ui.InGlobeView());
+  // Where the globe view looks first (0° N, 61° W).
+  gc->CreateTileLoaderData({"-61", "-2", "Late", "0", "loader_uk"});
+  scene.Step(2);
+  const Node* late = ui.Find(std::string(kGroup) + "/GPSMarker_TileLoader_Late");
+  ASSERT_NE(late, nullptr);
+  const auto* marker = late->GetComponent<GPSMarker>();
+  ASSERT_TRUE(late->activeInHierarchy());
+  ASSERT_FALSE(marker->hiddenByHorizon()) << "the camera faces the marker";
+  EXPECT_TRUE(marker->GPSCanvas->node()->activeSelf()) << "the icon shows";
+  EXPECT_TRUE(marker->goCylinder->activeSelf()) << "the pin shows";
 }
 
 TEST_F(TileLoaderMarkers, TapOpensThePanelASecondTapClosesItAnotherRegionSwitchesIt) {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "GlobeViewWalk.h"
 #include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/GlobeGeometry.h"
@@ -18,8 +20,6 @@
 
 namespace kst::test {
 namespace {
-
-constexpr std::string_view kContent = "Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/";
 
 struct FramingCase {
   const char* name;
@@ -48,12 +48,10 @@ TEST_P(GlobeFramingWalk, TheWholeGlobeIsOnTheScreenWhenTheViewOpens) {
   ClickThrough ui(scene);
   ui.SetScreen(c.width, c.height);
   ASSERT_TRUE(scene.LoadAndStartUp());
-  const std::string content(kContent);
-  if (*c.tab) ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/" + c.tab));
-  ASSERT_TRUE(ui.Tap(content + c.button));
-  ASSERT_TRUE(scene.RunUntil([&] {
-    return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
-  })) << ui.InGlobeView().message();
+  std::vector<std::string> taps;
+  if (*c.tab) taps.push_back(std::string("SlideViewMainMenu/") + c.tab);
+  taps.push_back(c.button);
+  ASSERT_TRUE(OpenViewFromMenu(scene, ui, taps));
   scene.Step(10);
 
   // Every point of the globe's surface (the globe node of the view: the root globe, or the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/ApplicationData.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
@@ -27,5 +30,19 @@ class GlobeViewWalk : public ::testing::Test {
   ClickThrough ui{scene};
   ApplicationData* ado = nullptr;
 };
+
+// Taps the main menu's buttons at `taps` (paths below the menu's content panel) in turn, then runs
+// until the view they open shows and nothing loads any more.
+inline ::testing::AssertionResult OpenViewFromMenu(MainScene& scene, ClickThrough& ui,
+                                                   const std::vector<std::string>& taps) {
+  for (const std::string& tap : taps)
+    if (auto tapped = ui.Tap("Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/" + tap); !tapped)
+      return tapped;
+  if (!scene.RunUntil([&] {
+        return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
+      }))
+    return ::testing::AssertionFailure() << ui.InGlobeView().message();
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace kst::test

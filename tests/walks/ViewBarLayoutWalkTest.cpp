@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobeViewWalk.h"
 #include "content/GlobeContent.h"
 #include "support/CaseName.h"
 #include "support/ClickThrough.h"
@@ -14,7 +15,6 @@
 namespace kst::test {
 namespace {
 
-constexpr std::string_view kContent = "Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/";
 constexpr std::string_view kBar = "Root/CanvasInGameMenu/UI_InGameMenu/";
 
 // What shows in the views, by path below the bar (or from the root).
@@ -53,17 +53,12 @@ TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
   ClickThrough ui(scene);
   ui.SetScreen(c.width, c.height);
   ASSERT_TRUE(scene.LoadAndStartUp());
-  const std::string content(kContent);
-  if (c.region) {
-    ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/TabTileDemo"));
-    ASSERT_TRUE(ui.Tap(content + "GroupTileViewer/Selection"));
-    ASSERT_TRUE(ui.Tap(content + "SlideViewTileMenu/ButtonLoadTileDemo1"));
-  } else {
-    ASSERT_TRUE(ui.Tap(content + "ButtonGlobe"));
-  }
-  ASSERT_TRUE(scene.RunUntil([&] {
-    return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
-  })) << ui.InGlobeView().message();
+  ASSERT_TRUE(OpenViewFromMenu(scene, ui,
+                               c.region ? std::vector<std::string>{"SlideViewMainMenu/TabTileDemo",
+                                                                   "GroupTileViewer/Selection",
+                                                                   "SlideViewTileMenu/"
+                                                                   "ButtonLoadTileDemo1"}
+                                        : std::vector<std::string>{"ButtonGlobe"}));
   scene.Step(10);
 
   const std::vector<std::string> widgets = ViewWidgets();
