@@ -17,13 +17,14 @@ void FitToScreen::Update() {
     scale = std::min(scale, (static_cast<float>(Screen::height()) - marginY) / r.height);
   if (r.width > 0)
     scale = std::min(scale, (static_cast<float>(Screen::width()) - marginX) / r.width);
-  scale = std::max(scale, 0.1f);
+  scale = std::max(scale, minScale);
   if (node()->localScale().x != scale) node()->SetLocalScale(Vec3(scale, scale, 1));
 }
 
 void FitToScreen::Fields(FieldVisitor& v) {
   Visit(v, "marginX", marginX);
   Visit(v, "marginY", marginY);
+  Visit(v, "minScale", minScale);
 }
 
 }  // namespace kst

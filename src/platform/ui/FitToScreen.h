@@ -7,12 +7,14 @@ namespace kst {
 // Shrinks its widget evenly (about its pivot) while it is taller or wider than the screen leaves
 // room for, so that a panel laid out for a large window stays whole and usable in a small one;
 // at full size where it fits. `marginY` and `marginX` are the screen pixels kept free (for the bar
-// above a panel, for instance).
+// above a panel, for instance). `minScale` is the least it shrinks to, so that a widget whose
+// text must stay readable (a legend) keeps a usable size on a very low screen.
 class FitToScreen final : public Component {
   KST_COMPONENT(FitToScreen)
  public:
   float marginX = 0;
   float marginY = 0;
+  float minScale = 0.1f;
 
   void Update() override;
   void Fields(FieldVisitor& v) override;
