@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "markers/GPSMarker.h"
 #include "platform/scene/Engine.h"
@@ -131,6 +132,8 @@ class CityDropdown : public GlobePlaces, public ::testing::WithParamInterface<Mo
 };
 
 TEST_P(CityDropdown, ChoosingAModeShowsExactlyItsCities) {
+  // The population bands need the world's places; the small stand-in table leaves some empty.
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
   const ModeCase& c = GetParam();
   ASSERT_TRUE(ui.Tap(kButtonOptions));
   ASSERT_TRUE(ui.Tap(kCityDisplay));
