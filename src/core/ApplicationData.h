@@ -221,6 +221,8 @@ class ApplicationData final : public Component {
   unsigned sceneLoadInProgress_ = 0;
   std::shared_ptr<AssetBundleLoadOperation> sceneLoadOperation_;
   bool sceneLoadAwaitsManifest_ = false;
+  // The bundle whose reference the loaded scene holds (empty: none).
+  std::string sceneBundle_;
   // The last Initialize has ended (the manifest loaded or failed for good).
   bool manifestSettled_ = false;
 
@@ -241,6 +243,9 @@ class ApplicationData final : public Component {
   // Ends the scene load in progress, if there is one: it loads nothing and dresses nothing, its
   // bundles are given back, and the loading display goes. True when there was one.
   bool AbandonSceneLoad();
+  // Leaves the scene for the main menu: ends the scene load in progress and gives back the
+  // bundle the shown scene came from (its name, not the scene's, which m_SceneName may hold).
+  void LeaveScene();
   // The scene load in progress waits for the manifest that start-up is still fetching.
   bool sceneLoadAwaitsManifest() const { return sceneLoadAwaitsManifest_; }
   // Loads the node template AssetName of the bundle BundleName and places a copy: a globe

@@ -28,6 +28,7 @@ void ApplicationData::CacheClearDownloads() {
     return;
   }
   AssetBundleManager::m_LoadedAssetBundles = {};
+  sceneBundle_.clear();
 
   Engine& engine = Engine::Get();
   if (Node* manager = engine.Find(AssetBundleManager::kNodeName)) {

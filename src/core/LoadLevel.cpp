@@ -1,6 +1,7 @@
 // The scene loader: a tile region's or a globe scene from its content bundle; the interface
 // controller then dresses the interface for it (ui/GUIControlRegionSetUp.cpp).
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -25,8 +26,8 @@ bool IsGlobeScene(const Scene& scene) {
 }  // namespace
 
 Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
-  // A newer load replaces the one still in progress.
-  AbandonSceneLoad();
+  // A newer load replaces the one still in progress and the scene loaded before.
+  LeaveScene();
   const unsigned load = ++sceneLoadsStarted_;
   sceneLoadInProgress_ = load;
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();
@@ -60,6 +61,7 @@ Task ApplicationData::LoadLevel(std::string levelName, std::string assetName) {
   if (sceneLoadInProgress_ != load) co_return;
   sceneLoadInProgress_ = 0;
   sceneLoadOperation_.reset();
+  sceneBundle_ = levelName;
 
   // A bundle or scene that failed leaves no scene of that name: the loading display stays up
   // with its abort button.
@@ -107,6 +109,11 @@ bool ApplicationData::AbandonSceneLoad() {
     gui->m_DownloadFailed = false;
   }
   return true;
+}
+
+void ApplicationData::LeaveScene() {
+  AbandonSceneLoad();
+  if (!sceneBundle_.empty()) AssetBundleManager::UnloadAssetBundle(std::exchange(sceneBundle_, {}));
 }
 
 }  // namespace kst

@@ -8,9 +8,11 @@ namespace kst {
 class CommandTable;
 
 // The commands that load a whole globe scene from a content bundle instead of restyling the
-// persistent globe. Each records a name as the current scene name (the return to the main menu
-// unloads the bundle of that name) and loads the scene from the bundle. ("LoadEarth2KSeaTutorial"
-// first closes the main tutorial panel: the tour's own entry of the command does that.)
+// persistent globe. Each records a name as the current scene name (the scene's for the
+// "LoadEarth…" commands, the bundle's for the "LoadASTER…" ones) and loads the scene from the
+// bundle; the return to the main menu gives back the bundle the scene came from.
+// ("LoadEarth2KSeaTutorial" first closes the main tutorial panel: the tour's own entry of the
+// command does that.)
 class GlobeSceneCommands {
  public:
   struct Entry {

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/ApplicationData.h"
-#include "core/AssetBundleManager.h"
 #include "globe/RotatingCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -135,9 +134,9 @@ void LoadMenu(GUIControl& gc) {
   SetShown(gc, kMenusAndTutorial, false);
   gc.TutorialMode = false;
   ApplicationData* ado = RequiredState(gc);
-  // A scene still loading is abandoned: it must not complete into the menu. Otherwise the region
-  // or globe scene's bundle goes before its scene does (nothing when none is loaded).
-  if (ado && !ado->AbandonSceneLoad()) AssetBundleManager::UnloadAssetBundle(ado->m_SceneName);
+  // A scene still loading is abandoned: it must not complete into the menu. The bundle of the
+  // region or globe scene goes before its scene does.
+  if (ado) ado->LeaveScene();
   LoadEmptyScene();
   if (ado) ado->m_SceneName.clear();
   SetShown(gc, kMainMenuSymbols, true);

@@ -2,11 +2,13 @@
 // the main menu and the tile region's widgets do not; Menu goes back to a clean main menu.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
+#include "core/AssetBundleManager.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
 
@@ -49,6 +51,28 @@ constexpr MapButton kMapButtons[] = {
     {"Relief8K", "TabASTER", "GroupASTER3/ButtonAster8K", "loader_globe_aster_8k"},
 };
 
+// Taps a map button of the main menu and waits until its view has loaded (the loading display
+// has gone) and shows; taps Menu and waits for the main menu.
+::testing::AssertionResult OpenMapView(MainScene& scene, ClickThrough& ui, std::string_view tab,
+                                       std::string_view button) {
+  const std::string content(kContent);
+  if (auto tapped = ui.Tap(content + "SlideViewMainMenu/" + std::string(tab)); !tapped)
+    return tapped;
+  if (auto tapped = ui.Tap(content + std::string(button)); !tapped) return tapped;
+  if (!scene.RunUntil([&] {
+        return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
+      }))
+    return ::testing::AssertionFailure() << "no globe view: " << ui.InGlobeView().message();
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult BackToMenu(MainScene& scene, ClickThrough& ui) {
+  if (auto tapped = ui.Tap(kMenuButton); !tapped) return tapped;
+  if (!scene.RunUntil([&] { return static_cast<bool>(ui.InMainMenu()); }))
+    return ::testing::AssertionFailure() << "no main menu: " << ui.InMainMenu().message();
+  return ::testing::AssertionSuccess();
+}
+
 class MapButtonsWalk : public ::testing::TestWithParam<MapButton> {};
 
 TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
@@ -60,21 +84,69 @@ TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
   ASSERT_TRUE(scene.LoadAndStartUp());
   const MapButton& c = GetParam();
   const std::string content(kContent);
-  ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/" + c.tab));
-  ASSERT_TRUE(ui.Tap(content + c.button));
-  // The scene is loaded (the loading display has gone) and shows as a view.
-  EXPECT_TRUE(scene.RunUntil([&] {
-    return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
-  })) << ui.InGlobeView().message();
+  EXPECT_TRUE(OpenMapView(scene, ui, c.tab, c.button));
   EXPECT_EQ(ApplicationData::GetADO()->m_SceneName, c.scene);
   EXPECT_TRUE(ui.NoneShown(kNotOverAGlobe));
 
-  ASSERT_TRUE(ui.Tap(kMenuButton));
-  EXPECT_TRUE(scene.RunUntil([&] { return static_cast<bool>(ui.InMainMenu()); }))
-      << ui.InMainMenu().message();
+  EXPECT_TRUE(BackToMenu(scene, ui));
   EXPECT_TRUE(ui.NoneShown(kNotOverAGlobe));
   EXPECT_TRUE(ui.Shown(content + "SlideViewMainMenu/" + c.tab));
 }
+
+// The bundles held loaded and the references on each.
+std::map<std::string, int> HeldBundles() {
+  std::map<std::string, int> held;
+  for (const auto& [name, bundle] : AssetBundleManager::m_LoadedAssetBundles)
+    held[name] = bundle.m_ReferencedCount;
+  return held;
+}
+
+// A map button whose globe scene comes from a bundle of its own, and that bundle.
+struct BundleButton {
+  const char* name;
+  const char* tab;
+  const char* button;
+  const char* bundle;
+};
+
+constexpr BundleButton kBundleButtons[] = {
+    {"Borders2K", "TabBorders", "GroupBorders/ButtonBorders2K", "loader_globeborders_2k"},
+    {"Sea2K", "TabWaterless", "GroupWaterless/ButtonSea2K", "loader_globesea_2k"},
+    {"Relief2K", "TabASTER", "GroupASTER3/ButtonAster2K", "loader_globe_aster_2k"},
+};
+
+class StyleBundleWalk : public ::testing::TestWithParam<BundleButton> {};
+
+// Menu gives back the bundle the style's scene came from (whatever name the view records), and
+// opening the style again loads it again, once.
+TEST_P(StyleBundleWalk, MenuUnloadsTheStyleBundleAndTheStyleLoadsItAgain) {
+  if (!GlobeContent::Available())
+    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+  MainScene scene;
+  ClickThrough ui(scene);
+  ui.SetScreen(1280, 720);
+  ASSERT_TRUE(scene.LoadAndStartUp());
+  const BundleButton& c = GetParam();
+  const std::map<std::string, int> inTheMenu = HeldBundles();
+  ASSERT_FALSE(inTheMenu.contains(c.bundle));
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    ASSERT_TRUE(OpenMapView(scene, ui, c.tab, c.button));
+    bool ownGlobeShows = false;
+    for (const auto& root : scene.engine().activeScene().roots())
+      ownGlobeShows |= root->name() == "globe" && root->activeInHierarchy();
+    EXPECT_TRUE(ownGlobeShows) << "the style's scene brings its own globe";
+    const std::map<std::string, int> inTheView = HeldBundles();
+    ASSERT_TRUE(inTheView.contains(c.bundle));
+    EXPECT_EQ(inTheView.at(c.bundle), 1);
+
+    ASSERT_TRUE(BackToMenu(scene, ui));
+    EXPECT_EQ(HeldBundles(), inTheMenu) << "the style's bundle and its dependencies are given back";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, StyleBundleWalk, ::testing::ValuesIn(kBundleButtons),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The globe view says that it loads while the library of a higher resolution is on its way, and
 // stops saying so once it has been applied.
