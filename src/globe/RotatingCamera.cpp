@@ -453,6 +453,12 @@ void RotatingCamera::ZoomStep(int direction) {
     default:
       break;
   }
+  if (CameraIsOnSphere) {
+    const Vec3 p = Cam->position() + Cam->forward() * (sign * kZoomStep);
+    const float d = glm::distance(RotationPoint, p);
+    if (RestrictionDistanceMin < d && d < RestrictionDistanceMax) TargetPosition = p;
+    return;
+  }
   DistanceZoom(sign * kZoomStep);
 }
 

@@ -120,7 +120,8 @@ class RotatingCamera final : public Component {
   void FinalMove(const FrameInput& in);
 
   void ZoomStep(int direction);
-  // Moves the camera toward (z > 0) or away from RotationPoint by z × ZoomSpeed, inside the
+  // Moves the camera toward (z > 0) or away from RotationPoint by z × ZoomSpeed (on the sphere
+  // z × ZoomSpeed × its distance), inside the
   // distance and height limits, at once.
   void DistanceZoom(float z);
   // Moves the target node (when there is one) and TargetPosition by `offset`.
