@@ -121,8 +121,7 @@ class RotatingCamera final : public Component {
 
   void ZoomStep(int direction);
   // Moves the camera toward (z > 0) or away from RotationPoint by z × ZoomSpeed (on the sphere
-  // z × ZoomSpeed × its distance), inside the
-  // distance and height limits, at once.
+  // z × ZoomSpeed × its distance), inside the distance and height limits, at once.
   void DistanceZoom(float z);
   // Moves the target node (when there is one) and TargetPosition by `offset`.
   void MoveTarget(const Vec3& offset);
