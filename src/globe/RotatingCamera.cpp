@@ -325,17 +325,17 @@ void RotatingCamera::Orbit(const FrameInput& in) {
   }
   if (m_mobile && touches != 1) return;
 
-  const Vec3 yawAxis = CameraType == CamType::RotationPointFOV ? Cam->up() : kUp;
-  Cam->RotateAround(RotationPoint, yawAxis, yaw);
-  float p = Cam->eulerAngles().x;
-  if (p > 90) p -= 360;
-  if ((pitch < 0 && p < RestrictionAngleXMax) || (pitch > 0 && p > RestrictionAngleXMin)) {
+  Cam->RotateAround(RotationPoint, YawAxis(), yaw);
+  const float p = Pitch();
+  const float lowest =
+      CameraIsOnSphere ? std::max(RestrictionAngleXMin, kSphereLowestPitch) : RestrictionAngleXMin;
+  if ((pitch < 0 && p < RestrictionAngleXMax) || (pitch > 0 && p > lowest)) {
     // A quick drag turns far in one frame: the turn stops at the limit instead of carrying the
     // camera over the pole, where it would come down upside down and every drag turn the wrong
     // way.
-    const float turn = pitch < 0 ? std::min(-pitch, RestrictionAngleXMax - p)
-                                 : std::max(-pitch, RestrictionAngleXMin - p);
-    Cam->RotateAround(RotationPoint, Cam->right(), turn);
+    const float turn =
+        pitch < 0 ? std::min(-pitch, RestrictionAngleXMax - p) : std::max(-pitch, lowest - p);
+    Cam->RotateAround(RotationPoint, PitchAxis(), turn);
   }
   const Vec3 position = Cam->position();
   if (position.y <= RestrictionHight) {
@@ -468,7 +468,11 @@ void RotatingCamera::DistanceZoom(float z) {
   float d = glm::distance(position, RotationPoint);
   // Positive z brings the camera closer to its point, from above as from below.
   const bool below = RotationPoint.y > position.y;
-  if ((direction.y < 0) == below) {
+  if (CameraIsOnSphere) {
+    // The sphere camera's distances run from a quarter unit to fifty: a fixed step would crawl
+    // far out and leap close in, so each step takes its share of the distance.
+    d -= z * ZoomSpeed * d;
+  } else if ((direction.y < 0) == below) {
     d -= z * ZoomSpeed;
   } else {
     d += z * ZoomSpeed;
@@ -535,6 +539,34 @@ bool RotatingCamera::OneFingerMove() const {
 
 bool RotatingCamera::OneFingerRotate() const {
   return gc && gc->OneFingerControlRotate && gc->OneFingerControlRotate->isOn();
+}
+
+Vec3 RotatingCamera::LocalUp() const {
+  return CameraIsOnSphere ? SafeNormalize(RotationPoint) : kUp;
+}
+
+Vec3 RotatingCamera::YawAxis() const {
+  return CameraType == CamType::RotationPointFOV ? Cam->up() : LocalUp();
+}
+
+float RotatingCamera::Pitch() const {
+  if (!CameraIsOnSphere) {
+    const float p = Cam->eulerAngles().x;
+    return p > 90 ? p - 360 : p;
+  }
+  // The camera's height above the ground's plane at the point it orbits, as an angle.
+  const Vec3 away = SafeNormalize(Cam->position() - RotationPoint);
+  return glm::degrees(std::asin(Clamp(glm::dot(away, LocalUp()), -1.0f, 1.0f)));
+}
+
+Vec3 RotatingCamera::PitchAxis() const {
+  if (!CameraIsOnSphere || CameraType == CamType::RotationPointFOV) return Cam->right();
+  // Level with the ground under the point and square to the way to the camera, turned as the
+  // camera's right, so a turn changes the camera's height angle by exactly its own size.
+  const Vec3 axis = glm::cross(LocalUp(), Cam->position() - RotationPoint);
+  if (glm::length(axis) < 1e-6f) return Cam->right();
+  const Vec3 level = glm::normalize(axis);
+  return glm::dot(level, Cam->right()) < 0 ? -level : level;
 }
 
 Vec3 RotatingCamera::HorizontalForward() const {

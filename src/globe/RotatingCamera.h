@@ -38,6 +38,10 @@ class RotatingCamera final : public Component {
  public:
   // The rig angles never reach the poles: W/S and drags stop short of this latitude.
   static constexpr float kSphereLatitudeLimit = 89.7f;
+  // The sphere camera's pitch is its height angle over the ground at its point; it stays this
+  // far above the ground's plane (below it the camera would look up at the terrain from inside
+  // the globe).
+  static constexpr float kSphereLowestPitch = 5;
 
   RotatingCamera() = default;
 
@@ -116,8 +120,8 @@ class RotatingCamera final : public Component {
   void FinalMove(const FrameInput& in);
 
   void ZoomStep(int direction);
-  // Moves the camera toward (z > 0) or away from RotationPoint by z × ZoomSpeed, inside the
-  // distance and height limits, at once.
+  // Moves the camera toward (z > 0) or away from RotationPoint by z × ZoomSpeed (on the sphere
+  // z × ZoomSpeed × its distance), inside the distance and height limits, at once.
   void DistanceZoom(float z);
   // Moves the target node (when there is one) and TargetPosition by `offset`.
   void MoveTarget(const Vec3& offset);
@@ -129,6 +133,13 @@ class RotatingCamera final : public Component {
   bool OneFingerPanelActive() const;
   bool OneFingerMove() const;
   bool OneFingerRotate() const;
+  // World up, or on the sphere the globe's outward direction at the point orbited.
+  Vec3 LocalUp() const;
+  Vec3 YawAxis() const;
+  // Degrees looking down: the engine's pitch in the range −90 to 90, or on the sphere the
+  // camera's height angle above the ground's plane at RotationPoint.
+  float Pitch() const;
+  Vec3 PitchAxis() const;
   Vec3 HorizontalForward() const;
   Camera* camera() const;
 

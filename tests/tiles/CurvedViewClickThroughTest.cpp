@@ -14,6 +14,7 @@
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
 #include "markers/GPSMarker.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
@@ -64,6 +65,45 @@ class CurvedViewClickThrough : public ::testing::Test {
   }
 
   static Node* CopyOf(Node* model) { return model->FindChild("Curved_" + model->name()); }
+
+  // Into the curved view with the view bar's switch; the sphere camera.
+  RotatingCamera& SwitchToCurved() {
+    EXPECT_TRUE(ui.Tap(kSwitch));
+    EXPECT_TRUE(tiles->ShowSphere3DModels);
+    return *tiles->camSphere;
+  }
+  static float Distance(const RotatingCamera& sphere) {
+    return glm::distance(sphere.node()->position(), sphere.RotationPoint);
+  }
+  // The camera's height angle over the ground's plane at the point it orbits, in degrees.
+  static float Elevation(const RotatingCamera& sphere) {
+    const Vec3 away = glm::normalize(sphere.node()->position() - sphere.RotationPoint);
+    return glm::degrees(std::asin(glm::dot(away, glm::normalize(sphere.RotationPoint))));
+  }
+  void Hold(Key key, int frames) {
+    scene.Queue(KeyChanged{key, true});
+    scene.Step(frames);
+    scene.Queue(KeyChanged{key, false});
+    scene.Step(2);
+  }
+  void Wheel(float notches) {
+    scene.Queue(WheelScrolled{0.1f * notches});
+    scene.Step(2);
+  }
+  // A left-button drag over the middle of the view, `dy` pixels up, in steps of `step` pixels.
+  void DragUp(float dy, float step) {
+    Vec2 at(640, 360);
+    scene.Queue(PointerMoved{at});
+    scene.Queue(MouseButtonChanged{0, true});
+    scene.Step();
+    for (float done = 0; std::fabs(done) < std::fabs(dy); done += step) {
+      at.y += step;
+      scene.Queue(PointerMoved{at});
+      scene.Step();
+    }
+    scene.Queue(MouseButtonChanged{0, false});
+    scene.Step(2);
+  }
 
   MainScene scene;
   ClickThrough ui{scene};
@@ -141,6 +181,79 @@ TEST_F(CurvedViewClickThrough, AHeightChangeInTheCurvedViewRebuildsTheCopies) {
     ASSERT_NE(copy, nullptr) << model->name();
     EXPECT_FLOAT_EQ(copy->localScale().y, 0.1f);
     EXPECT_TRUE(copy->activeInHierarchy());
+  }
+}
+
+// A wheel notch or a held Page key moves the sphere camera by a share of its distance, the same
+// share close in as far out, within its nearest and farthest distance.
+TEST_F(CurvedViewClickThrough, TheWheelAndPageKeysZoomTheSphereCameraByItsDistance) {
+  RotatingCamera& sphere = SwitchToCurved();
+  for (const float start : {0.5f, 5.0f, 40.0f}) {
+    SCOPED_TRACE(start);
+    const Vec3 over = sphere.RotationPoint;
+    sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * start;
+    scene.Step(3);
+    const float d0 = Distance(sphere);
+    ASSERT_NEAR(d0, start, 1e-3f * start);
+    Wheel(+1);
+    const float in = Distance(sphere);
+    EXPECT_LT(in, 0.95f * d0) << "a notch in comes visibly closer";
+    EXPECT_GT(in, 0.8f * d0) << "but not in a leap";
+    Wheel(-1);
+    EXPECT_GT(Distance(sphere), in * 1.05f) << "a notch out goes back";
+    const float before = Distance(sphere);
+    Hold(Key::PageUp, 15);
+    EXPECT_LT(Distance(sphere), 0.75f * before) << "half a second of Page Up";
+    const float nearer = Distance(sphere);
+    Hold(Key::PageDown, 15);
+    EXPECT_GT(Distance(sphere), 1.3f * nearer) << "half a second of Page Down";
+  }
+  // Many notches, a frame each, stop at the limits.
+  for (int i = 0; i < 80; ++i) Wheel(+1);
+  EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMin, 1e-4f);
+  EXPECT_GT(glm::length(sphere.node()->position()), SphereProjection::kRadius);
+  for (int i = 0; i < 80; ++i) Wheel(-1);
+  EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMax, 1e-3f);
+}
+
+// Turning the sphere camera up or down, by keys or by a quick drag, keeps it between just above
+// the ground at its point and its highest angle, the right way up, at the same distance.
+TEST_F(CurvedViewClickThrough, PitchingTheSphereCameraStaysWithinItsLimits) {
+  RotatingCamera& sphere = SwitchToCurved();
+  scene.Step(3);
+  const float distance = Distance(sphere);
+  const float lowest = RotatingCamera::kSphereLowestPitch;
+  const float highest = sphere.RestrictionAngleXMax;
+  struct Turn {
+    const char* what;
+    Key key;           // held for 250 frames when there is no drag
+    float dragPixels;  // a drag of this many pixels up, in steps of a tenth
+    float expected;
+  };
+  const Turn turns[] = {
+      {"Down arrow to the ground", Key::DownArrow, 0, lowest},
+      {"Up arrow to the top", Key::UpArrow, 0, highest},
+      {"quick drag up to the ground", Key::UpArrow, 600, lowest},
+      {"quick drag down to the top", Key::UpArrow, -600, highest},
+      {"quick drag up again", Key::UpArrow, 600, lowest},
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.what);
+    if (turn.dragPixels == 0) {
+      Hold(turn.key, 250);
+    } else {
+      DragUp(turn.dragPixels, turn.dragPixels / 10);
+    }
+    const float elevation = Elevation(sphere);
+    EXPECT_NEAR(elevation, turn.expected, 0.5f);
+    EXPECT_GE(elevation, lowest - 0.01f);
+    EXPECT_LE(elevation, highest + 0.01f);
+    EXPECT_NEAR(Distance(sphere), distance, 1e-3f * distance);
+    EXPECT_GT(glm::dot(sphere.node()->up(), glm::normalize(sphere.RotationPoint)), 0)
+        << "the right way up";
+    // Turning sideways keeps the angle over the ground.
+    Hold(Key::LeftArrow, 20);
+    EXPECT_NEAR(Elevation(sphere), elevation, 0.05f);
   }
 }
 
