@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GlobeContent.h"
@@ -141,14 +142,16 @@ struct PlaceRow {
   float metres = 0;
 };
 
-std::optional<PlaceRow> FindPlace(const json& scene, const std::string& name) {
+// The first row of that name (and of a feature code starting with `code`).
+std::optional<PlaceRow> FindPlace(const json& scene, const std::string& name,
+                                  std::string_view code = "") {
   for (const auto& node : scene["nodes"]) {
     if (node.value("name", "") != "StaticMarkers") continue;
     for (const auto& group : node["children"][0]["children"]) {
       const json& table = group["components"][0]["fields"];
       const auto& names = table["Names"];
       for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
+        if (names[i] == name && table["FeatureCodes"][i].get<std::string>().starts_with(code))
           return PlaceRow{group["name"], table["FeatureCodes"][i], table["Populations"][i],
                           table["TileHights"][i].get<float>() * kMetresPerUnit};
     }
@@ -175,6 +178,45 @@ TEST(RegionContent, ARegionsLabelsAreItsPlacesWithTheirCodesPopulationsAndGround
   // Rome is no place of Sicily's.
   EXPECT_FALSE(FindPlace(sicily->scene, "Rome").has_value());
 }
+
+// Natural features of the curated table (content/globe/features.tsv) inside a region's box: each
+// is a label of the tile it stands on, with its feature code, the features' population mark
+// and the terrain height under it (the data's, so summits read low: see the heights below).
+struct KnownFeature {
+  const char* name;
+  const char* region;
+  const char* tile;  // the place group the label belongs to
+  const char* code;
+  float minMetres, maxMetres;
+};
+
+constexpr KnownFeature kKnownFeatures[] = {
+    {"Mount Etna", "Sizilien", "Places_N37E014", "VLC", 2300, 3357},
+    {"Mont Blanc", "France", "Places_N45E006", "MT", 3000, 4806},
+    {"Lake Geneva", "France", "Places_N46E006", "LK", 300, 420},
+    {"Lake Titicaca", "Bolivia", "Places_S16W070", "LK", 3750, 3880},
+    {"Mount Fuji", "Japan", "Places_N35E138", "VLC", 1500, 3776},
+    {"Kilimanjaro", "TanzZamZimMoz", "Places_S04E037", "VLC", 4000, 5895},
+    {"Grand Canyon", "GrandCanyon", "Places_N36W113", "CNYN", 700, 2800},
+};
+
+class RegionFeatures : public ::testing::TestWithParam<KnownFeature> {};
+
+TEST_P(RegionFeatures, ANaturalFeatureIsALabelOfItsTile) {
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  const KnownFeature& k = GetParam();
+  const std::optional<RegionScene> region = ReadRegion(k.region);
+  ASSERT_TRUE(region.has_value());
+  // The town of Grand Canyon is a label of its own beside the canyon's.
+  const std::optional<PlaceRow> row = FindPlace(region->scene, k.name, k.code);
+  ASSERT_TRUE(row.has_value()) << k.name << " is no label of " << k.region;
+  EXPECT_EQ(row->tile, k.tile);
+  EXPECT_EQ(row->population, 999999999);  // the mark the globe's features carry too
+  EXPECT_GE(row->metres, k.minMetres);
+  EXPECT_LE(row->metres, k.maxMetres);
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, RegionFeatures, ::testing::ValuesIn(kKnownFeatures), CaseName());
 
 struct KnownHeight {
   const char* name;
