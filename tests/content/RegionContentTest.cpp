@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,90 @@ TEST(RegionContent, EveryCatalogueLineOpensARegionWhoseTilesLieInItsBoxAndDecode
     }
   }
   EXPECT_GT(tileBundles, 10000u);
+}
+
+// All that the 110 regions add to the content: their bundles (shared tiles once), the catalogue
+// and the panel's pictures, within the 400 MB the downloads may take.
+TEST(RegionContent, TheRegionsStayWithinTheirSizeBudget) {
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  std::set<std::string> bundles;
+  for (const auto& [key, level] : CatalogueLines()) {
+    bundles.insert(TileSceneCatalogue::BundleNameOf(key));
+    const std::optional<RegionScene> region = ReadRegion(key);
+    ASSERT_TRUE(region.has_value()) << key;
+    for (const std::string& tile : region->tiles) bundles.insert("tile_" + Ascii::Lowered(tile));
+  }
+  std::uintmax_t bytes = fs::file_size(GlobeContent::Dir() / "StreamingAssets/TileMaps.csv");
+  for (const std::string& name : bundles) bytes += fs::file_size(GlobeContent::BundleDir() / name);
+  for (const auto& picture :
+       fs::directory_iterator(GlobeContent::Dir() / "StreamingAssets/TileImages"))
+    bytes += picture.file_size();
+  EXPECT_GT(bundles.size(), 10000u);
+  EXPECT_LT(bytes, 400'000'000u) << bundles.size() << " bundles";
+}
+
+// Neighbouring tiles share the heights of their common edge: at every pair of levels, wherever
+// both have a sample on it (the coarse tiles of the region's scene included), so that no slit
+// opens where they meet.
+TEST(RegionContent, NeighbouringTilesMeetAlongTheirEdgesAtEveryLevel) {
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  std::optional<Bundle> region = GlobeContent::LoadBundle("loader_sizilien");
+  ASSERT_TRUE(region.has_value());
+  // A tile's meshes, finest first, then its coarse one; only the surface's vertices (a skirt's
+  // hang below the edge).
+  auto meshes = [&](const std::string& tile) {
+    std::vector<std::vector<Vec3>> out;
+    std::optional<Bundle> model = GlobeContent::LoadBundle("tile_" + Ascii::Lowered(tile));
+    if (!model) return out;
+    std::vector<const BundleAsset*> assets;
+    for (int level = 0; level < kLevels; ++level)
+      assets.push_back(model->Find(Ascii::Lowered(tile) + "_lod" + std::to_string(level)));
+    assets.push_back(region->Find(tile + "_coarse", AssetKind::Mesh));
+    for (const BundleAsset* asset : assets) {
+      std::string error;
+      std::optional<MeshData> mesh =
+          asset ? MeshData::Decode(asset->bytes, error) : std::optional<MeshData>();
+      if (!mesh) {
+        ADD_FAILURE() << tile << ": a mesh is missing or unreadable " << error;
+        return out;
+      }
+      out.push_back(mesh->vertices);
+    }
+    return out;
+  };
+  // (edge coordinate along it, height) of the vertices on one edge, in the pair's common frame:
+  // east–west neighbours meet at x = −5 of the western (+5 of the eastern), north–south ones at
+  // z = −5 of the southern.
+  auto edge = [](const std::vector<Vec3>& vertices, bool alongX, float at) {
+    std::map<int, float> out;
+    for (const Vec3& v : vertices) {
+      const float across = alongX ? v.z : v.x, along = alongX ? v.x : v.z;
+      if (std::fabs(across - at) < 1e-4f && !out.contains(std::lround(along * 300)))
+        out[std::lround(along * 300)] = v.y;
+    }
+    return out;
+  };
+  const struct {
+    const char *first, *second;
+    bool northward;
+  } kPairs[] = {{"N37E014", "N37E015", false}, {"N37E014", "N38E014", true}};
+  for (const auto& pair : kPairs) {
+    SCOPED_TRACE(std::string(pair.first) + " / " + pair.second);
+    const auto a = meshes(pair.first), b = meshes(pair.second);
+    ASSERT_EQ(a.size(), kLevels + 1u);
+    ASSERT_EQ(b.size(), kLevels + 1u);
+    int shared = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (size_t j = 0; j < b.size(); ++j) {
+        const auto ea = edge(a[i], pair.northward, -5), eb = edge(b[j], pair.northward, 5);
+        for (const auto& [along, height] : ea)
+          if (eb.contains(along)) {
+            ++shared;
+            EXPECT_EQ(height, eb.at(along)) << "levels " << i << " and " << j << " at " << along;
+          }
+      }
+    EXPECT_GT(shared, 100);
+  }
 }
 
 // A place of a region's labels: the row of the place table that names it.
