@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "content/GlobeContent.h"
@@ -29,10 +30,25 @@ class ContentScene : public Base {
   void SetUp() override {
     if (!GlobeContent::Available())
       GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+    BeforeLoad();
     ui.SetScreen(1280, 720);
     ASSERT_TRUE(scene.LoadAndStartUp());
     ado = ApplicationData::GetADO();
     gc = ado->gc.get();
+  }
+  // Runs before the scene loads (a server to set up, settings to write).
+  virtual void BeforeLoad() {}
+  // Opens Sicily from the main menu's list of regions, as a person does (the list stays open
+  // when the region is left), and runs until it is open.
+  ::testing::AssertionResult OpenSicilyFromTheMenu() {
+    const std::string menu = "Root/CanvasMainMenu/PanelMainMenu/MainMenuContent/";
+    const std::string sicily = menu + "SlideViewTileMenu/ButtonLoadTileDemo1";
+    if (!ui.Shown(sicily))
+      for (const char* tap : {"SlideViewMainMenu/TabTileDemo", "GroupTileViewer/Selection"})
+        if (auto tapped = ui.Tap(menu + tap); !tapped) return tapped;
+    if (auto tapped = ui.Tap(sicily); !tapped) return tapped;
+    if (!RegionOpen(scene)) return ::testing::AssertionFailure() << "Sicily never opened";
+    return ::testing::AssertionSuccess();
   }
   // False where SetUp skipped the test or failed; a derived SetUp goes on only where it is true.
   bool Started() const { return ado && !this->IsSkipped() && !this->HasFatalFailure(); }

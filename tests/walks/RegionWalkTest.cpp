@@ -43,10 +43,7 @@ class RegionWalk : public ContentScene<> {
 };
 
 TEST_F(RegionWalk, TheCitiesToggleTakesSicilysPlaceLabelsAwayAndBringsThemBack) {
-  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "SlideViewMainMenu/TabTileDemo"));
-  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "GroupTileViewer/Selection"));
-  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "SlideViewTileMenu/ButtonLoadTileDemo1"));
-  ASSERT_TRUE(RegionOpen(scene));
+  ASSERT_TRUE(OpenSicilyFromTheMenu());
   EXPECT_EQ(ado->m_SceneName, "loader_sizilien");
   EXPECT_TRUE(ui.InGlobeView());
   // The labels of the tiles around the middle of the island are made and shown.
