@@ -13,6 +13,7 @@
 #include "app/render/DrawItem.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/GlobeLayers.h"
+#include "app/render/InstancedMeshes.h"
 #include "app/render/MeshCache.h"
 #include "app/render/OffscreenTarget.h"
 #include "app/render/PostProcess.h"
@@ -102,7 +103,8 @@ GlRenderer::GlRenderer(const std::string& fontDirectory)
       fonts_(std::make_unique<FontLibrary>(fontDirectory)),
       ui_(std::make_unique<UiRenderer>(*shaders_, *textures_, *fonts_)),
       post_(std::make_unique<PostProcess>(*shaders_)),
-      sky_(std::make_unique<SkyRenderer>(*shaders_, *textures_)) {
+      sky_(std::make_unique<SkyRenderer>(*shaders_, *textures_)),
+      instanced_(std::make_unique<InstancedMeshes>(*shaders_)) {
   // The values shaders read for attributes a mesh lacks (context state, not per vertex array).
   glVertexAttrib3f(1, 0, 0, -1);
   glVertexAttrib4f(2, 1, 0, 0, 1);
@@ -361,10 +363,17 @@ void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
   target.Bind();
   ClearFor(camera);
   const CameraView view = ViewOf(camera, target);
-  const DrawLists lists = Gather(view);
+  DrawLists lists = Gather(view);
+  if (instancing_) instanced_->TakeGroups(lists.opaque);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : lists.opaque) DrawItemNow(item, view);
+  if (instancing_)
+    stats_.drawCalls += instanced_->Draw(view, [&](const ShaderProgram& p, const DrawItem& item) {
+      SetLighting(p, view);
+      int unit = 0;
+      BindProperties(p, item.shader.definition->properties, *item.material, {}, unit);
+    });
   // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
   DrawSky(view);
   for (const DrawItem& item : lists.transparent) DrawItemNow(item, view);

@@ -16,6 +16,7 @@
 namespace kst {
 
 class FontLibrary;
+class InstancedMeshes;
 class Material;
 class MeshCache;
 class MeshRenderer;
@@ -85,6 +86,9 @@ class GlRenderer final : public RenderBackend {
   // Whether a place label that overlaps one of higher rank on the screen is left out of the
   // picture (on by default; the scene and the markers' states are never changed by it).
   void SetLabelDecluttering(bool on) { labelDecluttering_ = on; }
+  // Whether opaque meshes that share mesh and material (the markers' pins) are drawn as one
+  // instanced call per group (on by default; off draws each one by one, the same picture).
+  void SetInstancing(bool on) { instancing_ = on; }
   // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
   // view moves; 1 draws every frame at full size.
   void SetScaleWhileMoving(float scale);
@@ -139,6 +143,7 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<PostProcess> post_;
   std::unique_ptr<SkyRenderer> sky_;
+  std::unique_ptr<InstancedMeshes> instanced_;
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
   std::unique_ptr<OffscreenTarget> reduced_;
@@ -164,6 +169,7 @@ class GlRenderer final : public RenderBackend {
   long frameNumber_ = 0;
   bool singlePassGlobe_ = true;
   bool labelDecluttering_ = true;
+  bool instancing_ = true;
   Stats stats_;
 };
 
