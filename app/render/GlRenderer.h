@@ -55,6 +55,7 @@ class GlRenderer final : public RenderBackend {
     long framesDrawn = 0;
     long framesSkipped = 0;
     long drawCalls = 0;          // in the last drawn frame
+    long meshTriangles = 0;      // of the meshes in the last drawn frame
     long labelsDecluttered = 0;  // place labels left out of the last drawn frame
   };
 
@@ -104,7 +105,8 @@ class GlRenderer final : public RenderBackend {
   // One camera into a target, in named steps that pass the camera's view down: clear what the
   // camera clears, work out its view and light, gather the meshes it shows, draw the opaque ones,
   // the sky, the transparent ones far to near, then its canvases.
-  void DrawScene(Camera& camera, const OffscreenTarget& target);
+  // `levelError`: see CameraView::levelError.
+  void DrawScene(Camera& camera, const OffscreenTarget& target, float levelError = 0);
   static void ClearFor(const Camera& camera);
   CameraView ViewOf(Camera& camera, const OffscreenTarget& target) const;
   // The renderers of level-of-detail groups that are not at their group's current level.
