@@ -130,10 +130,11 @@ regions_step() {
     touch "$tmp/.complete"
     rm -rf "$store"
     mv "$tmp" "$store"
-    # Builds of other inputs untouched for two days are of no further use (other checkouts may
-    # still link the recent ones; a build under way elsewhere ends in .tmp.PID).
+    # Builds of other inputs not linked for six hours are of no further use: a checkout that
+    # linked one keeps its hard links, and builds it again only when it links anew (a build
+    # under way elsewhere ends in .tmp.PID). Each build is some 350 MB.
     find "$store_root" -mindepth 1 -maxdepth 1 -name 'regions-*' ! -name "regions-$key" \
-      ! -name '*.tmp.*' -mtime +1 -exec rm -rf {} +
+      ! -name '*.tmp.*' -mmin +360 -exec rm -rf {} +
     echo "content: regions built in $(($(date +%s) - start)) s, $(du -sh "$store" | cut -f1)"
   fi
   mkdir -p "$bundles" "$out/StreamingAssets"

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/render/CoveredCameras.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
@@ -174,6 +175,7 @@ void FrameSnapshot::Collect(int width, int height) {
   // Cameras draw in order of growing depth, then in hierarchy order.
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  CoveredCameras::Drop(cameras, postProcessed);
   // Root canvases among each other: by sorting order, then in hierarchy order.
   std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
     return a.canvas->sortingOrder < b.canvas->sortingOrder;
