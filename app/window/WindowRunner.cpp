@@ -40,6 +40,8 @@ int WindowRunner::Run() {
   GlRenderer renderer;
   renderer.SetScaleWhileMoving(BuildSettings::Global().GetFloat("RenderScaleWhileMoving", 1));
   renderer.SetLabelDecluttering(BuildSettings::Global().GetBool("LabelDecluttering", true));
+  // The window shows what is ready while the pictures load.
+  renderer.SetStreamPictures(true);
   Clock& clock = Clock::Current();
   if (clock.targetFrameRate() <= 0) clock.SetTargetFrameRate(kDefaultFrameRate);
   QuitRequest::Clear();
@@ -61,8 +63,9 @@ int WindowRunner::Run() {
     if (renderer.DrawFrame()) show = true;
     // Work that moves on with every frame: downloads, and tasks waiting on frames or on
     // other work (loading, say) rather than on a time.
-    const bool busy =
-        WebClient::Current().inFlight() > 0 || session.engine().tasks().tasksWaitingOnFrames() > 0;
+    const bool busy = WebClient::Current().inFlight() > 0 ||
+                      session.engine().tasks().tasksWaitingOnFrames() > 0 ||
+                      renderer.picturesPending();
     pacer.Frame(frame, std::chrono::duration<double>(SteadyClock::now() - start).count(), show,
                 busy);
     if (show) {
@@ -95,6 +98,8 @@ int WindowRunner::Run() {
 
   int status = 0;
   if (!commandLine_.screenshotFile.empty()) {
+    // The screenshot shows the frame with all its pictures.
+    renderer.SetStreamPictures(false);
     renderer.DrawFrame();
     if (!PngWriter::WriteBottomUp(commandLine_.screenshotFile, renderer.frameWidth(),
                                   renderer.frameHeight(), renderer.ReadFrame()))
