@@ -509,7 +509,7 @@ bool GlRenderer::BindProperties(const ShaderProgram& program,
         glActiveTexture(GL_TEXTURE0 + unit);
         const unsigned id = texture
                                 ? textures_->GetForSlot(&material, p.name, texture, frameNumber_)
-                                : textures_->Solid(p.fallback);
+                                : textures_->EmptySlot(&material, p.name, p.fallback);
         if (id == 0) return false;
         glBindTexture(GL_TEXTURE_2D, id);
         program.Set(uniform(p.name), unit++);

@@ -97,6 +97,12 @@ unsigned TextureCache::GetForSlot(const void* owner, std::string_view property,
   return standIn->second.id;
 }
 
+unsigned TextureCache::EmptySlot(const void* owner, std::string_view property,
+                                 const std::array<float, 4>& rgba) {
+  if (!slots_.empty()) slots_.erase(std::pair<const void*, std::string>(owner, property));
+  return Solid(rgba);
+}
+
 int TextureCache::Pump(size_t byteBudget, long frame) {
   int uploaded = 0;
   size_t bytes = 0;

@@ -45,6 +45,9 @@ class TextureCache {
   // new ones load).
   unsigned GetForSlot(const void* owner, std::string_view property,
                       const std::shared_ptr<const Texture>& texture, long frame);
+  // A slot without a texture: the Solid of `rgba`; the texture last drawn there is let go.
+  unsigned EmptySlot(const void* owner, std::string_view property,
+                     const std::array<float, 4>& rgba);
   // Starts decoding `texture` on a worker thread if it is decoded there and not on the card.
   void Prefetch(const std::shared_ptr<const Texture>& texture);
   // Uploads decoded pictures, about `byteBudget` bytes' worth (at least one); how many.

@@ -7,6 +7,7 @@
 #include "app/render/GlRenderer.h"
 #include "app/render/PngWriter.h"
 #include "app/window/IdlePacer.h"
+#include "app/window/LoadingPacer.h"
 #include "app/window/SdlWindow.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
@@ -50,6 +51,7 @@ int WindowRunner::Run() {
   auto due = SteadyClock::now();
   const auto start = due;
   IdlePacer pacer(commandLine_.LastScriptedFrame(), commandLine_.frames > 0);
+  LoadingPacer loading;
   bool show = true;  // the window's picture must be put up again
   for (long frame = 1;; ++frame) {
     const SdlWindow::Events events = window_->Poll(session.input());
@@ -60,12 +62,20 @@ int WindowRunner::Run() {
     session.engine().StepAt(SteadyClock::now());
     window_->SetTextInput(session.input().wantsTextInput());
 
-    if (renderer.DrawFrame()) show = true;
     // Work that moves on with every frame: downloads, and tasks waiting on frames or on
     // other work (loading, say) rather than on a time.
-    const bool busy = WebClient::Current().inFlight() > 0 ||
-                      session.engine().tasks().tasksWaitingOnFrames() > 0 ||
-                      renderer.picturesPending();
+    const bool working =
+        WebClient::Current().inFlight() > 0 || session.engine().tasks().tasksWaitingOnFrames() > 0;
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    if (events.input || !commandLine_.input.EventsForFrame(frame).empty() ||
+        !commandLine_.input.TextForFrame(frame).empty())
+      loading.Input(seconds);
+    // Pictures that arrive are shown at once.
+    if (loading.MayDraw(seconds, working && !renderer.picturesPending()) && renderer.DrawFrame()) {
+      show = true;
+      loading.Drew(seconds);
+    }
+    const bool busy = working || renderer.picturesPending();
     pacer.Frame(frame, std::chrono::duration<double>(SteadyClock::now() - start).count(), show,
                 busy);
     if (show) {
