@@ -194,7 +194,7 @@ uint64_t FrameSnapshot::ViewSignature() const {
   return h.value();
 }
 
-uint64_t FrameSnapshot::Hash(bool drift) const {
+FrameSnapshot::Signatures FrameSnapshot::Sign() const {
   FieldSignature fields;
   SignatureHasher& h = fields.hasher();
   h.Add(screenWidth);
@@ -204,13 +204,6 @@ uint64_t FrameSnapshot::Hash(bool drift) const {
   h.Add(RenderSettings::ambientLight());
   h.Add(RenderSettings::ambientIntensity());
   // What the walk worked out: placements, layers, rectangles, the caret.
-  if (drift) {
-    for (const Camera* c : cameras) {
-      h.Add(c->node()->position());
-      h.Add(c->node()->rotation());
-    }
-    for (const LightItem& l : lights) h.Add(l.forward);
-  }
   for (const MeshItem& m : meshes) {
     h.Add(m.model);
     h.Add(m.layer);
@@ -230,7 +223,18 @@ uint64_t FrameSnapshot::Hash(bool drift) const {
   }
   // What the components drawn from say of themselves.
   for (Component* c : described) fields.AddComponent(*c);
-  return fields.value();
+  Signatures out;
+  out.withoutDrift = fields.value();
+  // The drift on top.
+  SignatureHasher drift;
+  drift.Add(out.withoutDrift);
+  for (const Camera* c : cameras) {
+    drift.Add(c->node()->position());
+    drift.Add(c->node()->rotation());
+  }
+  for (const LightItem& l : lights) drift.Add(l.forward);
+  out.all = drift.value();
+  return out;
 }
 
 }  // namespace kst

@@ -182,8 +182,7 @@ void GlRenderer::SetScaleWhileMoving(float scale) {
 
 bool GlRenderer::DrawFrame(bool force) {
   snapshot_.Collect(Screen::width(), Screen::height());
-  const uint64_t signature = snapshot_.Signature();
-  const uint64_t withoutDrift = snapshot_.SignatureWithoutDrift();
+  const auto [signature, withoutDrift] = snapshot_.Sign();
   const uint64_t view = snapshot_.ViewSignature();
   const int generation = ui_->text().atlas().generation();
   const double now = Clock::Current().timeSinceStart();
