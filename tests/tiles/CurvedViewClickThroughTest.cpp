@@ -35,6 +35,8 @@ namespace {
 constexpr const char* kSwitch =
     "Root/CanvasInGameMenu/UI_InGameMenu/TileCurvedSwitcherPanel/TileCurvedSwitcher";
 constexpr const char* kLegend = "Root/CanvasInGameMenu/UI_InGameMenu/HeightGradientDisplay";
+constexpr const char* kZoomIn = "Root/CanvasTileView/PanelOneFingerControl/ButtonZoomIn";
+constexpr const char* kZoomOut = "Root/CanvasTileView/PanelOneFingerControl/ButtonZoomOut";
 
 class CurvedViewClickThrough : public ::testing::Test {
  protected:
@@ -214,6 +216,31 @@ TEST_F(CurvedViewClickThrough, TheWheelAndPageKeysZoomTheSphereCameraByItsDistan
   EXPECT_GT(glm::length(sphere.node()->position()), SphereProjection::kRadius);
   for (int i = 0; i < 80; ++i) Wheel(-1);
   EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMax, 1e-3f);
+}
+
+// The one-finger control's zoom buttons, held, move the sphere camera by a share of its distance
+// too: as visibly far out as close in, back out again, and no farther than its limits.
+TEST_F(CurvedViewClickThrough, TheOnScreenZoomButtonsZoomTheSphereCameraByItsDistance) {
+  RotatingCamera& sphere = SwitchToCurved();
+  for (const float start : {0.5f, 5.0f, 40.0f}) {
+    SCOPED_TRACE(start);
+    const Vec3 over = sphere.RotationPoint;
+    sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * start;
+    scene.Step(3);
+    const float d0 = Distance(sphere);
+    ASSERT_NEAR(d0, start, 1e-3f * start);
+    ASSERT_TRUE(ui.Hold(kZoomIn, 15));
+    const float nearer = Distance(sphere);
+    EXPECT_LT(nearer, 0.85f * d0) << "half a second of the + button";
+    EXPECT_GT(nearer, 0.5f * d0) << "but not in a leap";
+    ASSERT_TRUE(ui.Hold(kZoomOut, 15));
+    EXPECT_GT(Distance(sphere), 1.2f * nearer) << "half a second of the - button";
+  }
+  ASSERT_TRUE(ui.Hold(kZoomIn, 400));
+  EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMin, 1e-3f);
+  EXPECT_GT(glm::length(sphere.node()->position()), SphereProjection::kRadius);
+  ASSERT_TRUE(ui.Hold(kZoomOut, 400));
+  EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMax, 1e-2f);
 }
 
 // Turning the sphere camera up or down, by keys or by a quick drag, keeps it between just above

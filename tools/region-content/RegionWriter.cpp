@@ -15,6 +15,7 @@
 #include "tiles/TileSceneCatalogue.h"
 #include "tools/region-content/CurvedTileMesh.h"
 #include "tools/region-content/JpegBytes.h"
+#include "tools/region-content/MeshRounding.h"
 #include "tools/region-content/TerrainTile.h"
 #include "tools/region-content/TileSkirt.h"
 
@@ -77,6 +78,7 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
     const std::string mesh = fmt::format("{}_lod{}", asset, level);
     MeshData levelMesh = tile.Mesh(RegionWriter::kLodSteps[level]);
     TileSkirt::Add(levelMesh, tile.MinMetres() / TerrainTile::kMetresPerUnit);
+    MeshRounding::Apply(levelMesh, MeshRounding::kFlat);
     bundle.AddMesh(mesh, levelMesh);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
     const std::string node = fmt::format("LOD{}", level);
@@ -282,6 +284,7 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     for (Vec2& uv : coarse.uv)
       uv = {(tile.lon() - box.west + uv.x) / width, (tile.lat() - box.south + uv.y) / height};
     TileSkirt::Add(coarse, tile.MinMetres() / TerrainTile::kMetresPerUnit);
+    MeshRounding::Apply(coarse, MeshRounding::kFlat);
     const std::string mesh = name + "_coarse";
     region.AddMesh(mesh, coarse);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
@@ -304,7 +307,9 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     }
     // Its twin bent onto the sphere, for the curved view.
     const std::string curvedMesh = name + "_curved";
-    region.AddMesh(curvedMesh, CurvedTileMesh::Of(coarse, tile.lat(), tile.lon()));
+    MeshData curved = CurvedTileMesh::Of(coarse, tile.lat(), tile.lon());
+    MeshRounding::Apply(curved, MeshRounding::kCurved);
+    region.AddMesh(curvedMesh, curved);
     assets.push_back(json{{"kind", "Mesh"}, {"name", curvedMesh}, {"file", curvedMesh}});
     curvedNodes.push_back(json{{"name", name},
                                {"rotation", {SphereProjection::kNodePitch, 0, 0}},
