@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Object.h"
@@ -32,6 +33,10 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Whether the type has an Update of its own; those that do not stay out of the frame's update
+  // pass (thousands of labels' texts and rectangles would otherwise be looked at every frame).
+  // KST_COMPONENT answers it for each type.
+  virtual bool HasUpdate() const { return true; }
 
   Node* node() const { return node_; }
   bool enabled() const { return enabled_; }
@@ -59,14 +64,17 @@ class Component : public Object {
 };
 
 // Declares the type name and copying of a component class: put it first in the class body.
-#define KST_COMPONENT(Type)                                  \
- public:                                                     \
-  static constexpr const char* kTypeName = #Type;            \
-  const char* TypeName() const override {                    \
-    return kTypeName;                                        \
-  }                                                          \
-  std::unique_ptr<::kst::Component> Clone() const override { \
-    return std::make_unique<Type>(*this);                    \
+#define KST_COMPONENT(Type)                                                        \
+ public:                                                                           \
+  static constexpr const char* kTypeName = #Type;                                  \
+  const char* TypeName() const override {                                          \
+    return kTypeName;                                                              \
+  }                                                                                \
+  std::unique_ptr<::kst::Component> Clone() const override {                       \
+    return std::make_unique<Type>(*this);                                          \
+  }                                                                                \
+  bool HasUpdate() const override {                                                \
+    return !std::is_same_v<decltype(&Type::Update), void (::kst::Component::*)()>; \
   }
 
 }  // namespace kst

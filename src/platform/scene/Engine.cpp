@@ -70,7 +70,7 @@ void Engine::RunFrame() {
 void Engine::Register(Component* c) {
   if (c->registered_) return;
   c->registered_ = true;
-  updateList_.emplace_back(c);
+  if (c->HasUpdate()) updateList_.emplace_back(c);
 }
 
 void Engine::OnComponentActivated(Component* c) {
@@ -78,15 +78,14 @@ void Engine::OnComponentActivated(Component* c) {
 }
 
 void Engine::RunStarts() {
-  // Start may add components, which then start in the next frame.
+  // Start may add components, which then start in the next frame. One that is no longer active
+  // leaves the list: becoming active again puts it back (OnComponentActivated), so thousands of
+  // switched-off components are not looked at again every frame.
   std::vector<Ref<Component>> starting;
   starting.swap(startList_);
   for (auto& ref : starting) {
     Component* c = ref.get();
-    if (!c || c->started_ || !c->isActiveAndEnabled()) {
-      if (c && !c->started_) startList_.push_back(ref);  // starts once it is active again
-      continue;
-    }
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }

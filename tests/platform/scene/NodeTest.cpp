@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/Engine.h"
 
 namespace kst {
@@ -43,6 +45,15 @@ class Ticker : public Component {
   std::vector<std::string>* order = nullptr;
   std::string name;
   void Update() override { order->push_back(name); }
+};
+
+class Quiet : public Component {
+  KST_COMPONENT(Quiet)
+};
+
+// A Ticker by inheritance: its Update is the Ticker's.
+class LateTicker : public Ticker {
+  KST_COMPONENT(LateTicker)
 };
 
 class NodeTest : public ::testing::Test {
@@ -118,6 +129,53 @@ TEST_F(NodeTest, LifecycleOrderAcrossActivationAndFrames) {
   EXPECT_EQ(p->updates, 2);
   engine.DestroyImmediate(n);
   EXPECT_EQ(journal.back(), "p:OnDestroy");
+}
+
+// A component switched off before its first frame waits for its Start until it is active again
+// (its node or its own flag), then starts exactly once.
+TEST_F(NodeTest, AComponentSwitchedOffBeforeItsFirstFrameStartsOnceWhenActiveAgain) {
+  struct Way {
+    const char* name;
+    void (*set)(Node&, Probe&, bool);
+  };
+  const Way ways[] = {
+      {"node", [](Node& n, Probe&, bool on) { n.SetActive(on); }},
+      {"component", [](Node&, Probe& p, bool on) { p.SetEnabled(on); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    journal.clear();
+    Node* n = Node::Create(way.name);
+    Probe* p = AddProbe(n, "p");
+    way.set(*n, *p, false);
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:Start"), 0);
+    way.set(*n, *p, true);
+    way.set(*n, *p, false);
+    way.set(*n, *p, true);
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:Start"), 1);
+    EXPECT_EQ(p->updates, 2);
+  }
+}
+
+// Only components with an Update of their own (or of a base below Component) take part in the
+// update pass.
+TEST_F(NodeTest, TheUpdatePassVisitsTheTypesThatUpdate) {
+  EXPECT_TRUE(Probe().HasUpdate());
+  EXPECT_TRUE(LateTicker().HasUpdate());
+  EXPECT_FALSE(Quiet().HasUpdate());
+  std::vector<std::string> order;
+  Node* n = Node::Create("n");
+  n->AddComponent<Quiet>();
+  auto* late = n->AddComponent<LateTicker>();
+  late->order = &order;
+  late->name = "late";
+  engine.Step(0.1f);
+  engine.Step(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "late"}));
 }
 
 TEST_F(NodeTest, DestroyAtEndOfFrameAndWeakReferences) {

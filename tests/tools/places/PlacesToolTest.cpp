@@ -82,10 +82,13 @@ Bytes Boundaries() {
                 Record({"Squareland", 5, 5, 0, "S"}), Record({"Somewhere", 1, 1, 0, "Q"})});
 }
 
+// Isle Square (1° across) comes first in the file, Squareland (10°) second.
 constexpr const char* kTopology = R"({
   "type": "Topology",
-  "arcs": [[[0, 0], [10, 0], [10, 10], [0, 10], [0, 0]]],
+  "arcs": [[[0, 0], [10, 0], [10, 10], [0, 10], [0, 0]],
+           [[20, 0], [21, 0], [21, 1], [20, 1], [20, 0]]],
   "objects": {"countries": {"type": "GeometryCollection", "geometries": [
+    {"type": "Polygon", "arcs": [[1]], "properties": {"name": "Isle Square"}},
     {"type": "Polygon", "arcs": [[0]], "properties": {"name": "Squareland"}}
   ]}}
 })";
@@ -123,12 +126,14 @@ class PlacesTool : public ::testing::Test {
     int elevation;
     double lat;
   };
-  std::map<std::string, Row> Table() {
+  nlohmann::json Fields() {
     std::ifstream in(Path("places.json"));
     std::string comment;
     std::getline(in, comment);
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    const nlohmann::json& f = scene["nodes"][0]["components"][0]["fields"];
+    return nlohmann::json::parse(in)["nodes"][0]["components"][0]["fields"];
+  }
+  std::map<std::string, Row> Table() {
+    const nlohmann::json f = Fields();
     std::map<std::string, Row> rows;
     for (size_t i = 0; i < f["Names"].size(); ++i)
       rows[f["Names"][i]] = {f["FeatureCodes"][i], f["Elevations"][i], f["Latitudes"][i]};
@@ -143,11 +148,12 @@ TEST_F(PlacesTool, TakesThePeaksContinentsAndOceansOfTheCachesAndCompletesThemFr
   WriteCache("boundaryplacemarks.cache", Boundaries());
   const test::ProcessRun r = Build();
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("1 countries, 5 cached features, 1 curated features"), std::string::npos)
+  EXPECT_NE(r.out.find("2 countries, 5 cached features, 1 curated features"), std::string::npos)
       << r.out;
   const auto rows = Table();
   const std::map<std::string, Row> expected = {
       {"Squareland", {"PCLI", 0, rows.count("Squareland") ? rows.at("Squareland").lat : 0}},
+      {"Isle Square", {"PCLI", 0, rows.count("Isle Square") ? rows.at("Isle Square").lat : 0}},
       {"Mount Square", {"MT", 3001, 8}},  // the cache's, its height rounded
       {"Square Fire", {"VLC", 900, 3}},
       {"Square Deep", {"TRNU", -5000, -20}},
@@ -266,7 +272,19 @@ TEST_F(PlacesTool, MissingCachesAreReportedAndTheTableIsMadeWithout) {
             std::string::npos)
       << r.err;
   const auto rows = Table();
-  EXPECT_EQ(rows.size(), 3u);  // the country and the two curated features
+  EXPECT_EQ(rows.size(), 4u);  // the countries and the two curated features
+}
+
+// Countries share priority and population; where their labels overlap the earlier in the table
+// is drawn, so the larger country comes first whatever the order of the shapes.
+TEST_F(PlacesTool, ListsTheLargerCountryFirst) {
+  const test::ProcessRun r = Build();
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json f = Fields();
+  std::vector<std::string> countries;
+  for (size_t i = 0; i < f["Names"].size(); ++i)
+    if (f["FeatureCodes"][i] == "PCLI") countries.push_back(f["Names"][i]);
+  EXPECT_EQ(countries, (std::vector<std::string>{"Squareland", "Isle Square"}));
 }
 
 }  // namespace
