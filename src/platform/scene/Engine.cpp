@@ -78,15 +78,14 @@ void Engine::OnComponentActivated(Component* c) {
 }
 
 void Engine::RunStarts() {
-  // Start may add components, which then start in the next frame.
+  // Start may add components, which then start in the next frame. One switched off before its
+  // first frame leaves the list: switching it on again puts it back (OnComponentActivated), so
+  // the many that may wait switched off are not walked each frame.
   std::vector<Ref<Component>> starting;
   starting.swap(startList_);
   for (auto& ref : starting) {
     Component* c = ref.get();
-    if (!c || c->started_ || !c->isActiveAndEnabled()) {
-      if (c && !c->started_) startList_.push_back(ref);  // starts once it is active again
-      continue;
-    }
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
