@@ -17,6 +17,7 @@ Scenarios:
   globe8k    the same with the 8K globe
   menu       Kestrane's main menu with its turning globe (CPU and frames while it turns)
   curved     Kestrane's curved region view: Sicily bent onto the globe ("TileCurvedSwitcher")
+  flat       Kestrane's flat region view: Sicily ("LoadTileDemo1")
   marble     Marble's globe view, the same drag (Debian package "marble", when installed)
 
 Pinned runs (--cores 0,1) use taskset and LP_NUM_THREADS=2, as on a machine of two cores.
@@ -200,6 +201,8 @@ def command_for(scenario, program, data_dir):
         args += ["--command", "EnterGlobe8K@5"]
     elif scenario == "curved":
         args += ["--command", "LoadTileDemo1@5", "--command", "TileCurvedSwitcher@60"]
+    elif scenario == "flat":
+        args += ["--command", "LoadTileDemo1@5"]
     return args
 
 

@@ -307,6 +307,36 @@ TEST_F(NodeTest, PersistentRootSurvivesSceneLoads) {
   EXPECT_EQ(engine.activeScene().name(), "empty");
 }
 
+// A component switched off before its first frame starts only once it is on again, and once,
+// however it was switched off and on.
+TEST_F(NodeTest, AComponentSwitchedOffBeforeItsFirstFrameStartsWhenOnAgain) {
+  enum class Way { Node, Parent, Component };
+  for (const Way way : {Way::Node, Way::Parent, Way::Component}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    journal.clear();
+    Node* parent = Node::Create("parent");
+    Node* n = Node::Create("n", parent);
+    Probe* p = AddProbe(n, "p");
+    const auto set = [&](bool on) {
+      if (way == Way::Node) n->SetActive(on);
+      if (way == Way::Parent) parent->SetActive(on);
+      if (way == Way::Component) p->SetEnabled(on);
+    };
+    set(false);
+    for (int frame = 0; frame < 3; ++frame) engine.Step(0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:Start"), 0);
+    EXPECT_EQ(p->updates, 0);
+    set(true);
+    engine.Step(0.1f);
+    set(false);
+    set(true);
+    engine.Step(0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:Start"), 1);
+    EXPECT_EQ(p->updates, 2);
+    engine.DestroyImmediate(parent);
+  }
+}
+
 TEST_F(NodeTest, UpdatesRunInCreationOrderAndSkipInactive) {
   std::vector<std::string> order;
   for (const char* name : {"x", "y", "z"}) {
