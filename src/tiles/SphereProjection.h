@@ -37,6 +37,15 @@ class SphereProjection {
   static Vec3 ProjectOne(const Vec3& vertex, float r, float lat, float lon, float sizeLat,
                          float sizeLon, float heightScale);
 
+  // The normals of the same projection: each flat normal carried along as the projection bends
+  // and stretches the mesh around its vertex (the heights by heightScale), so that the bent
+  // surface is lit as its own shape is, by the one field of normals the flat levels share. Near
+  // the poles, where the projection folds up, the normal is the outward direction.
+  static std::vector<Vec3> ProjectNormals(std::span<const Vec3> vertices,
+                                          std::span<const Vec3> normals, float r, float lat,
+                                          float lon, float sizeLat, float sizeLon,
+                                          float heightScale);
+
   // Where a point of the globe's frame lies: latitude and longitude in degrees (east positive),
   // height in tile units.
   static Vec3 OnSphere(float latitude, float longitude, float height, float heightScale);

@@ -14,7 +14,10 @@ MeshData CurvedTileMesh::Of(const MeshData& flat, int lat, int lon) {
                                              1));
   mesh.SetUV(flat.uv);
   mesh.SetTriangles(std::vector<int>(flat.triangles.begin(), flat.triangles.end()));
-  mesh.RecalculateNormals();
+  // The flat tile's normals carried along, as the copies of the detailed models carry theirs.
+  mesh.SetNormals(
+      SphereProjection::ProjectNormals(flat.vertices, flat.normals, SphereProjection::kRadius,
+                                       static_cast<float>(lat), static_cast<float>(lon), 1, 1, 1));
   mesh.RecalculateTangents();
   MeshData out;
   out.vertices = mesh.vertices();
