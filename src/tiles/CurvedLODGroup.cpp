@@ -40,8 +40,10 @@ MeshRenderer* ProjectRenderer(const ApplicationData& ado, const MeshRenderer& so
   Node* node = Node::Create(source.node()->name(), copyRoot);
   node->SetLocalEulerAngles(Vec3(SphereProjection::kNodePitch, 0, 0));
   auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(ado.Transform2Sphere(from.vertices(), SphereProjection::kRadius, geo.Lat,
-                                         geo.Lon, geo.Height, geo.Width));
+  std::vector<Vec3> bent = ado.Transform2Sphere(from.vertices(), SphereProjection::kRadius, geo.Lat,
+                                                geo.Lon, geo.Height, geo.Width);
+  SphereProjection::SinkUnderwater(from.vertices(), bent, SphereProjection::kRadius);
+  mesh->SetVertices(std::move(bent));
   mesh->SetUV(from.uv());
   mesh->SetSubMeshCount(from.subMeshCount());
   for (int i = 0; i < from.subMeshCount(); ++i) mesh->SetTriangles(from.GetTriangles(i), i);

@@ -71,6 +71,16 @@ std::vector<Vec3> SphereProjection::ProjectNormals(std::span<const Vec3> vertice
   return out;
 }
 
+void SphereProjection::SinkUnderwater(std::span<const Vec3> flat, std::span<Vec3> projected,
+                                      float r) {
+  const float floor = r - kBelowGlobe;
+  for (size_t k = 0; k < flat.size() && k < projected.size(); ++k) {
+    if (flat[k].y >= 0) continue;
+    const float length = glm::length(projected[k]);
+    if (length > floor) projected[k] *= floor / length;
+  }
+}
+
 Vec3 SphereProjection::OnSphere(float latitude, float longitude, float height, float heightScale) {
   return GlobeGeometry::Direction(latitude, longitude) *
          (kRadius + height * heightScale / kHeightDivisor);

@@ -17,6 +17,7 @@
 #include "platform/bundle/MeshData.h"
 #include "platform/math/EngineMath.h"
 #include "support/CaseName.h"
+#include "tiles/SphereProjection.h"
 
 namespace kst::test {
 namespace {
@@ -143,7 +144,7 @@ TEST(RegionCurvedTiles, SicilysCoarseTilesLieOnTheGlobeAndTheManagerHoldsBothGro
   EXPECT_EQ(fields["CurvedMarkers"], "CurvedMarkers");
 
   // One curved twin per tile of the manager, turned (−90, 0, 0), every vertex on the globe at its
-  // latitude and longitude.
+  // latitude and longitude (under water beneath the globe's surface).
   size_t tiles = 0;
   for (const json& tile : (*manager)["children"]) tiles += tile["name"] != "Sea";
   ASSERT_EQ((*curved)["children"].size(), tiles);
@@ -162,7 +163,9 @@ TEST(RegionCurvedTiles, SicilysCoarseTilesLieOnTheGlobeAndTheManagerHoldsBothGro
       const glm::vec3 f = flat->vertices[k];
       const double b = (lat + (5 - f.z) / 10.0) * std::numbers::pi / 180;
       const double phi = (lon + (5 - f.x) / 10.0 - 1) * std::numbers::pi / 180;
-      const double r = 40 + f.y / 7.5;
+      // Under water beneath the globe's surface, where the globe's sea shows.
+      const double r =
+          f.y < 0 ? std::min(40 + f.y / 7.5, 40.0 - SphereProjection::kBelowGlobe) : 40 + f.y / 7.5;
       const glm::vec3 expected(static_cast<float>(r * std::cos(b) * std::cos(phi)),
                                static_cast<float>(r * std::sin(b)),
                                static_cast<float>(r * std::cos(b) * std::sin(phi)));
