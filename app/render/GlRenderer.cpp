@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render/CameraView.h"
+#include "app/render/DrawDestination.h"
 #include "app/render/DrawItem.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/GlobeLayers.h"
@@ -161,7 +162,16 @@ bool GlRenderer::DrawFrame(bool force) {
   stats_.labelsDecluttered = 0;
   for (Camera* camera : snapshot_.cameras)
     if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
-  DrawScreenCameras(*frame_, scale);
+  // A reduced frame shown in a window is brought up to size there; the frame picture is made
+  // from it only when it is read.
+  windowHolds_ = scale < 1 && window_;
+  frameStale_ = windowHolds_;
+  if (scale < 1) {
+    DrawReduced(frame_->width(), frame_->height(), scale);
+    FinishReduced(windowHolds_ ? *window_ : frame_->destination());
+  } else {
+    DrawScreenCameras(*frame_);
+  }
   lastScale_ = scale;
   lastSignature_ = signature;
   lastWithoutDrift_ = withoutDrift;
@@ -182,32 +192,51 @@ bool GlRenderer::CanReduce() const {
   return screen > 0 && (graded == 0 || graded == static_cast<size_t>(screen));
 }
 
-void GlRenderer::DrawScreenCameras(const OffscreenTarget& target, float scale) {
-  const bool reduce = scale < 1;
-  if (reduce) {
-    const int w = std::max(1, static_cast<int>(std::lround(target.width() * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(target.height() * scale)));
-    if (!reduced_ || reduced_->width() != w || reduced_->height() != h)
-      reduced_ = std::make_unique<OffscreenTarget>(w, h, true, false);
-  }
-  const OffscreenTarget& drawn = reduce ? *reduced_ : target;
-  drawn.Bind();
+void GlRenderer::DrawScreenCameras(const OffscreenTarget& target) {
+  target.Bind();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* camera : snapshot_.cameras) {
-    if (camera->targetTexture) continue;
-    // In a reduced picture the grade comes with the pass that brings it up to size.
-    if (reduce) {
-      DrawScene(*camera, drawn);
-    } else {
-      DrawCamera(*camera, drawn);
-    }
+  for (Camera* camera : snapshot_.cameras)
+    if (!camera->targetTexture) DrawCamera(*camera, target);
+  DrawOverlays(target.destination());
+}
+
+void GlRenderer::DrawReduced(int width, int height, float scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  if (!reduced_ || reduced_->width() != w || reduced_->height() != h) {
+    reduced_ = std::make_unique<OffscreenTarget>(w, h, true, false);
+    graded_ = std::make_unique<OffscreenTarget>(w, h, false, false);
   }
-  if (reduce) {
-    post_->Scale(drawn, target, !snapshot_.postProcessed.empty());
+  reduced_->Bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : snapshot_.cameras)
+    if (!camera->targetTexture) DrawScene(*camera, *reduced_);
+  // The grade (when the cameras have it) at the reduced size, over all of them at once.
+  reducedGraded_ = !snapshot_.postProcessed.empty();
+  if (reducedGraded_) {
+    post_->Apply(*reduced_, *graded_);
     ++stats_.drawCalls;
   }
-  DrawOverlays(target);
+}
+
+void GlRenderer::FinishReduced(const DrawDestination& destination) {
+  post_->Scale(reducedGraded_ ? *graded_ : *reduced_, destination);
+  ++stats_.drawCalls;
+  DrawOverlays(destination);
+}
+
+void GlRenderer::SetWindow(unsigned framebuffer, int width, int height) {
+  window_ = DrawDestination{framebuffer, width, height};
+}
+
+void GlRenderer::ComposeFrame() {
+  if (!frameStale_) return;
+  // The interface as it stands now (the scene may have changed since the frame was drawn).
+  snapshot_.Collect(Screen::width(), Screen::height());
+  FinishReduced(frame_->destination());
+  frameStale_ = false;
 }
 
 bool GlRenderer::CaptureScreen(int width, int height, std::vector<uint8_t>& rgba) {
@@ -237,17 +266,26 @@ void GlRenderer::Sweep() {
 
 void GlRenderer::Present(int width, int height) {
   if (!frame_) return;
+  // The last frame was drawn in the window itself.
+  if (windowHolds_ && window_->width == width && window_->height == height) {
+    windowHolds_ = false;
+    return;
+  }
+  windowHolds_ = false;
+  ComposeFrame();
+  const unsigned shown = window_ ? window_->framebuffer : 0;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
   glViewport(0, 0, width, height);
   // Filtering only when the window's size differs (a copy of the same size is exact without).
   const bool sameSize = width == frame_->width() && height == frame_->height();
   glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, width, height,
                     GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shown);
 }
 
-std::vector<uint8_t> GlRenderer::ReadFrame() const {
+std::vector<uint8_t> GlRenderer::ReadFrame() {
+  ComposeFrame();
   return frame_ ? frame_->ReadPixels() : std::vector<uint8_t>{};
 }
 
@@ -255,6 +293,7 @@ bool GlRenderer::ReadScreen(int x, int y, int width, int height, std::vector<uin
   // The picture of the frame as it stands now (drawn first if anything changed).
   DrawFrame();
   if (!frame_ || width <= 0 || height <= 0) return false;
+  ComposeFrame();
   rgba = frame_->ReadPixels(x, y, width, height);
   return true;
 }
@@ -268,6 +307,7 @@ void GlRenderer::Render(Camera& camera, RenderTarget* target) {
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.labelsDecluttered = 0;
   DrawCamera(camera, *frame_);
+  frameStale_ = windowHolds_ = false;
   // The frame picture no longer matches any signature.
   drawnOnce_ = false;
 }
@@ -549,13 +589,13 @@ void GlRenderer::DrawCanvases(const CameraView& view) {
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawOverlays(const OffscreenTarget& target) {
+void GlRenderer::DrawOverlays(const DrawDestination& target) {
   target.Bind();
   // Overlay canvases live in screen pixels; a target of another size shows them scaled by its
   // height, centred across its width.
   const float scale =
-      static_cast<float>(target.height()) / static_cast<float>(snapshot_.screenHeight);
-  const float width = static_cast<float>(target.width()) / scale;
+      static_cast<float>(target.height) / static_cast<float>(snapshot_.screenHeight);
+  const float width = static_cast<float>(target.width) / scale;
   const float left = 0.5f * (static_cast<float>(snapshot_.screenWidth) - width);
   const Mat4 pixels = glm::ortho(left, left + width, 0.0f,
                                  static_cast<float>(snapshot_.screenHeight), -100000.0f, 100000.0f);

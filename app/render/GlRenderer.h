@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "app/render/DrawDestination.h"
 #include "app/render/FrameSnapshot.h"
 #include "platform/render/RenderBackend.h"
 
@@ -40,9 +42,9 @@ struct ShaderProperty;
 // differs from the last drawn one, so a still scene costs a walk over the scene graph and nothing
 // on the graphics side. A change that is only the drift of cameras and lights waits for
 // RenderSettings::driftRedrawInterval. While the view moves (its cameras' placement changed since
-// the last drawn frame) the cameras may draw at a reduced scale, brought up to the frame's size
-// in one pass that also grades the picture, under the interface drawn at full size; the frame
-// after the view comes to rest is drawn at full size.
+// the last drawn frame) the cameras may draw at a reduced scale, graded at that size and brought
+// up to the frame's size (or straight to the window's, see SetWindow) under the interface drawn
+// at full size; the frame after the view comes to rest is drawn at full size.
 //
 // Needs a current OpenGL 3.3 core context for its whole life; it is the engine's render backend
 // from construction to destruction.
@@ -63,10 +65,16 @@ class GlRenderer final : public RenderBackend {
   // Draws the frame at the screen size (Screen::width/height) when anything visible changed
   // since the last drawn frame, or anyway with `force`. True when it drew.
   bool DrawFrame(bool force = false);
-  // Copies the frame picture to the default framebuffer (the window), scaled to its size.
+  // Copies the frame picture to the window's framebuffer (the default one unless SetWindow gave
+  // another), scaled to its size; nothing when the last frame was drawn in the window itself.
   void Present(int width, int height);
+  // The window's framebuffer (0: the default one) and size, as Present will be asked for them.
+  // Once given, a frame drawn at the reduced scale is brought up to size and given its interface
+  // in the window straight away (no full-size frame picture, no copy in Present); the frame
+  // picture is made from it only when it is read.
+  void SetWindow(unsigned framebuffer, int width, int height);
   // The frame picture as RGBA rows, bottom row first (empty before the first frame).
-  std::vector<uint8_t> ReadFrame() const;
+  std::vector<uint8_t> ReadFrame();
   int frameWidth() const;
   int frameHeight() const;
   const Stats& stats() const { return stats_; }
@@ -109,10 +117,17 @@ class GlRenderer final : public RenderBackend {
   void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const CameraView& view);
   // Every screen camera and the overlays into `target`.
-  void DrawScreenCameras(const OffscreenTarget& target, float scale = 1);
+  void DrawScreenCameras(const OffscreenTarget& target);
+  // Every screen camera into the reduced picture of scale × the size given, graded at that size
+  // when the cameras are.
+  void DrawReduced(int width, int height, float scale);
+  // The reduced picture filtered up over `destination`, the overlays over it.
+  void FinishReduced(const DrawDestination& destination);
+  // The frame picture made from the reduced one when the window got it instead.
+  void ComposeFrame();
   // Whether the screen cameras can share one reduced picture (the grade, if any, covers all).
   bool CanReduce() const;
-  void DrawOverlays(const OffscreenTarget& target);
+  void DrawOverlays(const DrawDestination& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
   static void SetLighting(const ShaderProgram& program, const CameraView& view);
   void Sweep();
@@ -127,6 +142,11 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
   std::unique_ptr<OffscreenTarget> reduced_;
+  std::unique_ptr<OffscreenTarget> graded_;  // the reduced picture graded
+  bool reducedGraded_ = false;
+  std::optional<DrawDestination> window_;
+  bool windowHolds_ = false;  // the window has the last frame, the frame picture not
+  bool frameStale_ = false;
   struct PooledTarget {
     std::weak_ptr<RenderTarget> target;
     std::unique_ptr<OffscreenTarget> offscreen;

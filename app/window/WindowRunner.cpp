@@ -58,6 +58,7 @@ int WindowRunner::Run() {
     session.engine().StepAt(SteadyClock::now());
     window_->SetTextInput(session.input().wantsTextInput());
 
+    renderer.SetWindow(0, window_->width(), window_->height());
     if (renderer.DrawFrame()) show = true;
     // Work that moves on with every frame: downloads, and tasks waiting on frames or on
     // other work (loading, say) rather than on a time.

@@ -15,6 +15,7 @@
 #include "tiles/TileSceneCatalogue.h"
 #include "tools/region-content/CurvedTileMesh.h"
 #include "tools/region-content/JpegBytes.h"
+#include "tools/region-content/MeshRounding.h"
 #include "tools/region-content/TerrainTile.h"
 #include "tools/region-content/TileNormals.h"
 #include "tools/region-content/TileSurface.h"
@@ -83,8 +84,9 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const TileNormals&
   const std::string material = asset + "_material";
   for (size_t level = 0; level < std::size(RegionWriter::kLodSteps); ++level) {
     const std::string mesh = fmt::format("{}_lod{}", asset, level);
-    const MeshData levelMesh = TileSurface::Build(tile, normals, RegionWriter::kLodSteps[level],
-                                                  RegionWriter::kTilePixels);
+    MeshData levelMesh = TileSurface::Build(tile, normals, RegionWriter::kLodSteps[level],
+                                            RegionWriter::kTilePixels);
+    MeshRounding::Apply(levelMesh, MeshRounding::kFlat);
     bundle.AddMesh(mesh, levelMesh);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
     const std::string node = fmt::format("LOD{}", level);
@@ -299,6 +301,7 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     MeshData coarse = TileSurface::Build(tile, TileNormals(tile, kCoarseStep), kCoarseStep);
     for (Vec2& uv : coarse.uv)
       uv = {(tile.lon() - box.west + uv.x) / width, (tile.lat() - box.south + uv.y) / height};
+    MeshRounding::Apply(coarse, MeshRounding::kFlat);
     const std::string mesh = name + "_coarse";
     region.AddMesh(mesh, coarse);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
@@ -321,7 +324,9 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     }
     // Its twin bent onto the sphere, for the curved view.
     const std::string curvedMesh = name + "_curved";
-    region.AddMesh(curvedMesh, CurvedTileMesh::Of(coarse, tile.lat(), tile.lon()));
+    MeshData curved = CurvedTileMesh::Of(coarse, tile.lat(), tile.lon());
+    MeshRounding::Apply(curved, MeshRounding::kCurved);
+    region.AddMesh(curvedMesh, curved);
     assets.push_back(json{{"kind", "Mesh"}, {"name", curvedMesh}, {"file", curvedMesh}});
     curvedNodes.push_back(json{{"name", name},
                                {"rotation", {SphereProjection::kNodePitch, 0, 0}},

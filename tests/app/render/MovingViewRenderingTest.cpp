@@ -1,6 +1,9 @@
 // Frames while the view moves: drawn at a reduced scale under a full-size interface, the frame
 // after the view comes to rest at full size; a slow drift drawn only as often as asked.
+#include <epoxy/gl.h>
+
 #include "RenderingFixture.h"
+#include "app/render/OffscreenTarget.h"
 #include "platform/render/Material.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSettings.h"
@@ -84,6 +87,44 @@ TEST_F(MovingViewRenderingTest, TheGradeOfAReducedPictureMatchesTheFullOne) {
   ASSERT_TRUE(renderer_->DrawFrame());
   ASSERT_EQ(renderer_->lastDrawnScale(), kMovingScale);
   EXPECT_LT(DifferingPixels(still, renderer_->ReadFrame(), 64), kWidth * kHeight / 20);
+}
+
+// A window stands in for the program's: an off-screen target whose framebuffer the renderer is
+// told to show its frames in.
+TEST_F(MovingViewRenderingTest, AMovingFrameIsDrawnInTheWindowItselfAndTheFramePictureOnDemand) {
+  camera_->AddComponent<PostProcessing>();
+  const OffscreenTarget window(kWidth, kHeight, false, false);
+  const auto paint = [&] {
+    window.Bind();
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  paint();
+  const auto painted = window.ReadPixels();
+  renderer_->SetWindow(window.framebuffer(), kWidth, kHeight);
+  // A frame at full size goes to the frame picture; Present copies it to the window.
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_EQ(window.ReadPixels(), painted);
+  renderer_->Present(kWidth, kHeight);
+  const auto still = window.ReadPixels();
+  EXPECT_EQ(still, renderer_->ReadFrame());
+  // A moving frame is drawn in the window, graded, its interface at full size; Present leaves it.
+  paint();
+  Turn(2);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  ASSERT_EQ(renderer_->lastDrawnScale(), kMovingScale);
+  const auto moving = window.ReadPixels();
+  EXPECT_GT(DifferingPixels(still, moving, 0), 0);
+  EXPECT_LT(DifferingPixels(still, moving, 64), kWidth * kHeight / 20);
+  EXPECT_EQ(Bar(moving), Bar(still));
+  renderer_->Present(kWidth, kHeight);
+  EXPECT_EQ(window.ReadPixels(), moving);
+  // The frame picture, made when it is read, is the window's picture.
+  EXPECT_EQ(renderer_->ReadFrame(), moving);
+  // Once the window has shown it, Present puts the frame picture up again.
+  paint();
+  renderer_->Present(kWidth, kHeight);
+  EXPECT_EQ(window.ReadPixels(), moving);
 }
 
 TEST_F(MovingViewRenderingTest, ADriftIsDrawnOnlyAsOftenAsAsked) {
