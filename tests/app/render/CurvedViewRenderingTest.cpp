@@ -23,6 +23,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Slider.h"
 #include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "tiles/SphereProjection.h"
@@ -48,9 +49,10 @@ constexpr float kViewLatitude = 37.9f;
 constexpr float kCameraHeight = 1;
 // Colours (0–1, length in rgb) of the same ground drawn from the region's picture and from the
 // globe's 2K one differ by the pictures' resolution and the region's relief shading; the globe
-// beside the edge is a little further off.
+// beside the edge (other ground, Aspromonte's slopes against the lower land beyond) is further
+// off, the more so under the region's light at 45° over the ground, which shows both brightly.
 constexpr float kColourTolerance = 0.2f;
-constexpr float kBesideTolerance = 0.25f;
+constexpr float kBesideTolerance = 0.35f;
 
 // A globe style, and whether its land has the region's colours.
 struct GlobeStyle {
@@ -92,6 +94,11 @@ class CurvedViewRenderingTest : public test::RenderingFixture,
     ASSERT_TRUE(scene_->RunUntil(
         [&] { return ado_->tileManager && ado_->tileManager->cam && !gui_->m_DownloadRunning; }));
     scene_->Step(2);
+    // The terrain's highlight at its weakest, as the options set it: the globe's land has none,
+    // and the colours at the edge compare the two pictures under the same light.
+    ASSERT_TRUE(gui_->OptionsSliderTileGlossMulti);
+    gui_->OptionsSliderTileGlossMulti->SetValue(0);
+    gui_->GUICommand("TileChangeGlossyStrength");
     gui_->GUICommand("TileCurvedSwitcher");
     scene_->Step();
     ASSERT_TRUE(ado_->tileManager->ShowSphere3DModels);
