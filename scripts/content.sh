@@ -100,7 +100,7 @@ regions_step() {
   fi
   local key
   key="$( {
-    find "$root/tools/region-content" "$root/content/regions" -type f -print0 | sort -z |
+    find "$root/tools/region-content" "$root/tools/place-rows" "$root/content/regions" -type f -print0 | sort -z |
       xargs -0 sha256sum | cut -d' ' -f1
     sha256sum "$root"/tools/globe-content/{ColorRamp,Elevation,Raster}.{h,cpp} \
       "$root"/src/tiles/{TileSceneCatalogue,TileName,SphereProjection}.cpp "$root"/src/tiles/SphereProjection.h \

@@ -55,8 +55,7 @@ void PlaceCamera(Node& camera, float lat, float lon, float height) {
 }
 
 void RefreshAll() {
-  for (const Ref<GPSMarker>& m : Markers())
-    if (m) m->UpdateMarker();
+  ApplicationData::GetADO()->RefreshMarkers();
 }
 
 // The tick of a frame in which the camera moved: every marker counts, every 31st refreshes.
@@ -74,13 +73,26 @@ void BM_GlobeMarkersTickWhileTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobeMarkersTickWhileTurning)->Unit(benchmark::kMicrosecond);
 
-// The refresh of a pointer release or a wheel turn: every marker of the lists decides again.
+// The refresh of a pointer release or a wheel turn: every marker of the lists decides again,
+// each time after the camera has turned a little (a release ends a drag).
 void BM_GlobeMarkersRefreshAtRelease(benchmark::State& state) {
   auto run = GlobeView(state);
   if (!run) return;
-  PlaceCamera(*ApplicationData::GetADO()->ActiveCamera, 50, 7, 20);
-  for (auto _ : state) RefreshAll();
+  Node& camera = *ApplicationData::GetADO()->ActiveCamera;
+  PlaceCamera(camera, 50, 7, 20);
+  for (auto _ : state) {
+    camera.RotateAround(Vec3(0), Vec3(0, 1, 0), 0.2f);
+    RefreshAll();
+  }
   state.counters["markers"] = static_cast<double>(Markers().size());
+  long shown = 0, labels = 0;
+  for (const Ref<GPSMarker>& m : Markers())
+    if (m && m->node()->activeSelf()) {
+      ++shown;
+      labels += m->GPSCanvas && m->GPSCanvas->node()->activeInHierarchy();
+    }
+  state.counters["shown"] = static_cast<double>(shown);
+  state.counters["labels"] = static_cast<double>(labels);
 }
 BENCHMARK(BM_GlobeMarkersRefreshAtRelease)->Unit(benchmark::kMicrosecond);
 

@@ -32,7 +32,7 @@ bool AssetBundleLoadLevelOperation::IsDone() const {
 }
 
 void AssetBundleLoadLevelOperation::Abandon() {
-  m_Abandoned = true;
+  AssetBundleLoadOperation::Abandon();
   Engine::Get().CancelSceneLoad(m_Request);
 }
 

@@ -16,6 +16,11 @@ class AssetBundleLoadOperation : public Waitable {
   bool IsDone() const override = 0;
   // The bundle the load waits for.
   virtual const std::string& bundleName() const = 0;
+  // Its caller no longer wants the load (AssetBundleManager::AbandonLoad): it is done and loads
+  // nothing more.
+  virtual void Abandon() { m_Abandoned = true; }
+
+  bool m_Abandoned = false;
 };
 
 }  // namespace kst

@@ -354,19 +354,25 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
 
 // ----- placement -----
 
+// Setting a placement to the value it has changes nothing: the subtree's world placements stay
+// valid (a refresh of thousands of markers sets many values again).
 void Node::SetLocalPosition(const Vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkWorldStale();
   ++g_changes;
 }
 
 void Node::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
+  const Quat normalised = glm::normalize(q);
+  if (normalised == localRotation_) return;
+  localRotation_ = normalised;
   MarkWorldStale();
   ++g_changes;
 }
 
 void Node::SetLocalScale(const Vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkWorldStale();
   ++g_changes;
