@@ -109,7 +109,7 @@ regions_step() {
     find "$root/tools/region-content" "$root/tools/place-rows" "$root/content/regions" -type f -print0 | sort -z |
       xargs -0 sha256sum | cut -d' ' -f1
     sha256sum "$root"/tools/globe-content/{ColorRamp,Elevation,Raster}.{h,cpp} \
-      "$root"/src/tiles/{TileSceneCatalogue,TileName,SphereProjection}.cpp \
+      "$root"/src/tiles/{TileSceneCatalogue,TileName,SphereProjection}.cpp "$root"/src/tiles/SphereProjection.h \
       "$root"/src/platform/render/Mesh.cpp \
       "$root"/src/platform/bundle/{BundleWriter,MeshData,ContentHash,AssetBundleManifest}.cpp \
       "$root/content/globe/aster-ramp.json" | cut -d' ' -f1

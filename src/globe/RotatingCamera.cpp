@@ -151,7 +151,16 @@ float RotatingCamera::SpeedFactor() const {
 void RotatingCamera::FollowTarget() {
   if (!CameraTargetPointTransform) return;
   RotationPoint = CameraTargetPointTransform->position();
-  Cam->LookAt(RotationPoint);
+  // Over the sphere the camera stays level with the ground at its point (the world's up would
+  // roll it as soon as it looks along the ground away from the equator); straight above the
+  // point, where that up runs along the view, it keeps its own.
+  Vec3 up = kUp;
+  if (CameraIsOnSphere) {
+    up = LocalUp();
+    if (std::fabs(glm::dot(SafeNormalize(RotationPoint - Cam->position()), up)) > 0.999f)
+      up = Cam->up();
+  }
+  Cam->LookAt(RotationPoint, up);
 }
 
 // The pitch here is the engine's 0–360 reading, so with a negative lower limit this never

@@ -40,12 +40,23 @@ MeshRenderer* ProjectRenderer(const ApplicationData& ado, const MeshRenderer& so
   Node* node = Node::Create(source.node()->name(), copyRoot);
   node->SetLocalEulerAngles(Vec3(SphereProjection::kNodePitch, 0, 0));
   auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(ado.Transform2Sphere(from.vertices(), SphereProjection::kRadius, geo.Lat,
-                                         geo.Lon, geo.Height, geo.Width));
+  std::vector<Vec3> bent = ado.Transform2Sphere(from.vertices(), SphereProjection::kRadius, geo.Lat,
+                                                geo.Lon, geo.Height, geo.Width);
+  SphereProjection::SinkUnderwater(from.vertices(), bent, SphereProjection::kRadius);
+  mesh->SetVertices(std::move(bent));
   mesh->SetUV(from.uv());
   mesh->SetSubMeshCount(from.subMeshCount());
   for (int i = 0; i < from.subMeshCount(); ++i) mesh->SetTriangles(from.GetTriangles(i), i);
-  mesh->RecalculateNormals();
+  // The model's own normals carried along: every level, and the coarse curved tile beside it,
+  // lit alike (normals worked out from each level's faces would differ level by level).
+  if (from.normals().size() == from.vertices().size()) {
+    const float scale = ado.tileManager ? ado.tileManager->HightScale : 1;
+    mesh->SetNormals(SphereProjection::ProjectNormals(from.vertices(), from.normals(),
+                                                      SphereProjection::kRadius, geo.Lat, geo.Lon,
+                                                      geo.Height, geo.Width, scale));
+  } else {
+    mesh->RecalculateNormals();
+  }
   mesh->RecalculateBounds();
   mesh->RecalculateTangents();
   node->AddComponent<MeshFilter>()->mesh = std::move(mesh);

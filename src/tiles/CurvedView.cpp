@@ -166,6 +166,8 @@ void ApplicationData::SwitchCurved3DTileCamera() {
     }
   }
   UpdateMarkerList();
+  // The region's light stands over the ground of the view now shown.
+  if (gui) gui->GUICommand("TileChangeLight");
 }
 
 }  // namespace kst

@@ -37,6 +37,24 @@ class SphereProjection {
   static Vec3 ProjectOne(const Vec3& vertex, float r, float lat, float lon, float sizeLat,
                          float sizeLon, float heightScale);
 
+  // The normals of the same projection: each flat normal carried along as the projection bends
+  // and stretches the mesh around its vertex (the heights by heightScale), so that the bent
+  // surface is lit as its own shape is, by the one field of normals the flat levels share. Near
+  // the poles, where the projection folds up, the normal is the outward direction.
+  static std::vector<Vec3> ProjectNormals(std::span<const Vec3> vertices,
+                                          std::span<const Vec3> normals, float r, float lat,
+                                          float lon, float sizeLat, float sizeLon,
+                                          float heightScale);
+
+  // How far beneath the globe's radius terrain under water is put: the globe's surface dips
+  // inside its radius between its mesh's vertices by up to a fortieth of a unit.
+  static constexpr float kBelowGlobe = 0.03f;
+  // Puts every projected vertex whose flat height lies below sea level (y < 0) under the globe's
+  // surface, in its own direction at radius r − kBelowGlobe unless it lies deeper already: the
+  // globe's own sea shows around the coasts, whichever of its styles is shown, instead of the
+  // sea floor's colours in the tile's picture.
+  static void SinkUnderwater(std::span<const Vec3> flat, std::span<Vec3> projected, float r);
+
   // Where a point of the globe's frame lies: latitude and longitude in degrees (east positive),
   // height in tile units.
   static Vec3 OnSphere(float latitude, float longitude, float height, float heightScale);

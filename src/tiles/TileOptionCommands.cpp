@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ApplicationData.h"
+#include "globe/RotatingCamera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -25,8 +26,7 @@ constexpr float kHeightFactors[] = {1, 2, 4, 10, 20, 50};
 constexpr float kBumpStrengths[] = {1, 2, 4};
 constexpr float kGlossStrengths[] = {0.5f, 1, 2};
 constexpr float kGlossPoints[] = {0.1f, 0.228f, 0.75f};
-// The light's elevation over flat tiles, and over curved ones seen from above the equator's
-// plane (below it the light comes from beneath).
+// The light's elevation over the tiles, flat or curved.
 constexpr float kLightElevation = 45;
 
 // The slider's whole step when it names one of `steps`.
@@ -101,16 +101,37 @@ Light* RegionLight() {
   return engine.FindObjectOfType<Light>();
 }
 
+// The turn that carries the flat tiles' frame (x west, y up, z south) onto the ground's frame at
+// a point of the globe: up away from the centre, north toward the pole (+y).
+Quat GroundFrame(const Vec3& point) {
+  const Vec3 up = SafeNormalize(point);
+  Vec3 north = Vec3(0, 1, 0) - up * up.y;
+  if (glm::length(north) < 1e-4f) north = Vec3(0, 0, -1);  // at a pole: any way along the ground
+  north = glm::normalize(north);
+  const Vec3 east = glm::cross(up, north);
+  return glm::quat_cast(glm::mat3(-east, up, -north));
+}
+
+// The region's light at its elevation from the slider's direction. Over the curved view it
+// stands so over the ground at the point the sphere camera turns about, as over the flat tiles:
+// a light fixed in the world would graze a region far from the equator or come from below it.
 void TileChangeLight(GUIControl& gc) {
   Light* light = RegionLight();
   TileManager* manager = gc.applicationData() ? gc.applicationData()->tileManager.get() : nullptr;
   if (!light || !manager || !gc.OptionsSliderTileLightDir) return;
   const float yaw = gc.OptionsSliderTileLightDir->value();
-  float elevation = kLightElevation;
-  if (manager->ShowSphere3DModels && gc.applicationData()->ActiveCamera &&
-      gc.applicationData()->ActiveCamera->position().y < 0)
-    elevation = -kLightElevation;
-  light->node()->SetLocalEulerAngles(Vec3(elevation, yaw, 0));
+  const Quat overFlatTiles = EulerToQuat(kLightElevation, yaw, 0);
+  if (manager->ShowSphere3DModels && manager->camSphere) {
+    // The point the camera turns about is its target's place (the camera takes it over in its
+    // next frame).
+    const RotatingCamera& sphere = *manager->camSphere;
+    const Vec3 point = sphere.CameraTargetPointTransform
+                           ? sphere.CameraTargetPointTransform->position()
+                           : sphere.RotationPoint;
+    light->node()->SetRotation(GroundFrame(point) * overFlatTiles);
+  } else {
+    light->node()->SetLocalRotation(overFlatTiles);
+  }
   SetLabel(
       gc.OptionsSliderTileLightDirText,
       gc.applicationData()->Loka("OPTIONS_TILES_LIGHTDIR", NumberFormatter::Shortest(yaw) + "°"));

@@ -1,11 +1,13 @@
 // The region content's part in the curved view, over the built content: each region scene holds
 // its coarse tiles bent onto the sphere (every vertex at its place on the globe) and its curved
 // markers group, both wired into the tile manager; and neighbouring tiles at any two levels of
-// detail meet without a slit: each tile's skirt hangs below where the neighbour's edge runs.
+// detail meet in the same line, lit alike along it, with each tile's skirt below it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/bundle/MeshData.h"
 #include "platform/math/EngineMath.h"
 #include "support/CaseName.h"
+#include "tiles/SphereProjection.h"
 
 namespace kst::test {
 namespace {
@@ -28,44 +31,30 @@ std::optional<MeshData> MeshOf(const Bundle& bundle, const std::string& name) {
   return MeshData::Decode(asset->bytes, error);
 }
 
-// The grid's side: the meshes hold (n + 1)² surface vertices first, then their skirts.
-int GridSide(const MeshData& mesh) {
-  for (int n = 2; n <= 31; ++n) {
-    const size_t surface = static_cast<size_t>(n) * n;
-    // Four walls of two rows of n vertices each.
-    if (surface + 8 * static_cast<size_t>(n) == mesh.vertices.size()) return n;
-  }
-  return 0;
-}
-
-// Heights along the tile's east edge (x = −5), south to north, and the skirt's bottom there.
+// One edge of a mesh as the neighbour meets it: the height of every vertex on the line
+// x = `x` (its surface; the skirt's feet lie below it) by its place z along the edge, and the
+// lowest point of the skirt there.
 struct EdgeProfile {
-  std::vector<float> z, y;
+  std::map<long, float> heights;  // by z in 1/3000 units
+  std::map<long, glm::vec3> normals;
   float skirtBottom = 1e9f;
 };
-EdgeProfile EastEdge(const MeshData& mesh, bool westInstead = false) {
-  const int n = GridSide(mesh);
+EdgeProfile EdgeAt(const MeshData& mesh, float x) {
   EdgeProfile p;
-  const float x = westInstead ? 5.0f : -5.0f;
-  for (int j = 0; j < n; ++j) {
-    const glm::vec3 v = mesh.vertices[static_cast<size_t>(j * n + (westInstead ? 0 : n - 1))];
-    p.z.push_back(v.z);
-    p.y.push_back(v.y);
-  }
-  for (size_t k = static_cast<size_t>(n) * n; k < mesh.vertices.size(); ++k)
-    if (std::fabs(mesh.vertices[k].x - x) < 1e-4f)
-      p.skirtBottom = std::min(p.skirtBottom, mesh.vertices[k].y);
-  return p;
-}
-
-// The profile's height at z, linearly between its samples (z falls from 5 to −5).
-float HeightAt(const EdgeProfile& p, float z) {
-  for (size_t k = 0; k + 1 < p.z.size(); ++k)
-    if (z <= p.z[k] + 1e-4f && z >= p.z[k + 1] - 1e-4f) {
-      const float t = (p.z[k] - z) / (p.z[k] - p.z[k + 1]);
-      return p.y[k] + (p.y[k + 1] - p.y[k]) * t;
+  for (size_t k = 0; k < mesh.vertices.size(); ++k) {
+    const glm::vec3 v = mesh.vertices[k];
+    if (std::fabs(v.x - x) > 1e-4f) continue;
+    const long z = std::lround(v.z * 3000);
+    // The surface is the highest vertex at a place, the skirt's foot (at the corners) below it.
+    if (!p.heights.contains(z) || v.y > p.heights[z]) {
+      if (p.heights.contains(z)) p.skirtBottom = std::min(p.skirtBottom, p.heights[z]);
+      p.heights[z] = v.y;
+      p.normals[z] = mesh.normals[k];
+    } else {
+      p.skirtBottom = std::min(p.skirtBottom, v.y);
     }
-  return p.y.back();
+  }
+  return p;
 }
 
 struct Neighbours {
@@ -75,36 +64,58 @@ struct Neighbours {
 };
 
 constexpr Neighbours kNeighbours[] = {
-    {"Etna and the Strait of Messina", "n37e014", "n37e015"},
-    {"the Alps at Mont Blanc", "n45e006", "n45e007"},
-    {"the Andes at Titicaca", "s16w070", "s16w069"},
+    {"Etna and the Strait of Messina", "N37E014", "N37E015"},
+    {"the Alps at Mont Blanc", "N45E006", "N45E007"},
+    {"the Andes at Titicaca", "S16W070", "S16W069"},
 };
+
+// A tile's four detailed levels (finest first) and its coarse mesh from the region's bundle.
+std::vector<MeshData> Levels(const std::string& tile, const Bundle& region) {
+  std::vector<MeshData> out;
+  std::string lower = tile;
+  for (char& c : lower) c = static_cast<char>(std::tolower(c));
+  auto model = GlobeContent::LoadBundle("tile_" + lower);
+  if (!model) return out;
+  for (int level = 0; level < 4; ++level)
+    if (auto mesh = MeshOf(*model, lower + "_lod" + std::to_string(level))) out.push_back(*mesh);
+  if (auto coarse = MeshOf(region, tile + "_coarse")) out.push_back(*coarse);
+  return out;
+}
 
 class RegionSeams : public ::testing::TestWithParam<Neighbours> {};
 
-TEST_P(RegionSeams, EachSkirtHangsBelowTheNeighboursEdgeAtEveryLevel) {
+// Every level of a tile, the coarse one included, carries every sample of the data along its
+// edges: two neighbours at any two levels meet in the same line (no step where the one would
+// skip a summit on the edge that the other shows, no slit), with the same normals there (no step
+// of light), and each skirt hangs below it.
+TEST_P(RegionSeams, NeighboursAtAnyTwoLevelsMeetInTheSameLine) {
   if (!GlobeContent::Available()) GTEST_SKIP() << "the built content is missing";
   const Neighbours& c = GetParam();
-  auto west = GlobeContent::LoadBundle(std::string("tile_") + c.west);
-  auto east = GlobeContent::LoadBundle(std::string("tile_") + c.east);
-  ASSERT_TRUE(west && east);
-  for (int a = 0; a < 4; ++a)
-    for (int b = 0; b < 4; ++b) {
-      auto wm = MeshOf(*west, std::string(c.west) + "_lod" + std::to_string(a));
-      auto em = MeshOf(*east, std::string(c.east) + "_lod" + std::to_string(b));
-      ASSERT_TRUE(wm && em) << a << ", " << b;
-      ASSERT_GT(GridSide(*wm), 0) << "a skirted grid";
-      ASSERT_GT(GridSide(*em), 0) << "a skirted grid";
-      const EdgeProfile left = EastEdge(*wm), right = EastEdge(*em, true);
-      // Both sample the same line of the elevation: the same heights at the shared corners.
-      EXPECT_NEAR(left.y.front(), right.y.front(), 1e-5f);
-      EXPECT_NEAR(left.y.back(), right.y.back(), 1e-5f);
-      for (const EdgeProfile* p : {&left, &right}) {
-        const EdgeProfile& other = p == &left ? right : left;
-        for (float z : p->z)
-          EXPECT_LT(other.skirtBottom, HeightAt(*p, z))
-              << "levels " << a << " and " << b << ": a slit at z " << z;
+  std::optional<Bundle> region;
+  for (const char* name : {"loader_sizilien", "loader_france", "loader_bolivia"})
+    if (auto b = GlobeContent::LoadBundle(name); b && b->Find(std::string(c.west) + "_coarse"))
+      region = std::move(b);
+  ASSERT_TRUE(region) << "no region holds " << c.west;
+  const std::vector<MeshData> west = Levels(c.west, *region), east = Levels(c.east, *region);
+  ASSERT_EQ(west.size(), 5u);
+  ASSERT_EQ(east.size(), 5u);
+  for (size_t a = 0; a < west.size(); ++a)
+    for (size_t b = 0; b < east.size(); ++b) {
+      SCOPED_TRACE("levels " + std::to_string(a) + " and " + std::to_string(b));
+      const EdgeProfile left = EdgeAt(west[a], -5), right = EdgeAt(east[b], 5);
+      // The data's 31 samples along the edge, on both sides at the same places and heights.
+      ASSERT_EQ(left.heights.size(), 31u);
+      ASSERT_EQ(right.heights.size(), 31u);
+      float lowest = 1e9f;
+      for (const auto& [z, y] : left.heights) {
+        ASSERT_TRUE(right.heights.contains(z)) << "z " << z / 3000.0;
+        EXPECT_EQ(y, right.heights.at(z)) << "z " << z / 3000.0;
+        EXPECT_LT(glm::distance(left.normals.at(z), right.normals.at(z)), 1e-3f)
+            << "z " << z / 3000.0;
+        lowest = std::min(lowest, y);
       }
+      EXPECT_LT(left.skirtBottom, lowest);
+      EXPECT_LT(right.skirtBottom, lowest);
     }
 }
 
@@ -133,7 +144,7 @@ TEST(RegionCurvedTiles, SicilysCoarseTilesLieOnTheGlobeAndTheManagerHoldsBothGro
   EXPECT_EQ(fields["CurvedMarkers"], "CurvedMarkers");
 
   // One curved twin per tile of the manager, turned (−90, 0, 0), every vertex on the globe at its
-  // latitude and longitude.
+  // latitude and longitude (under water beneath the globe's surface).
   size_t tiles = 0;
   for (const json& tile : (*manager)["children"]) tiles += tile["name"] != "Sea";
   ASSERT_EQ((*curved)["children"].size(), tiles);
@@ -152,7 +163,9 @@ TEST(RegionCurvedTiles, SicilysCoarseTilesLieOnTheGlobeAndTheManagerHoldsBothGro
       const glm::vec3 f = flat->vertices[k];
       const double b = (lat + (5 - f.z) / 10.0) * std::numbers::pi / 180;
       const double phi = (lon + (5 - f.x) / 10.0 - 1) * std::numbers::pi / 180;
-      const double r = 40 + f.y / 7.5;
+      // Under water beneath the globe's surface, where the globe's sea shows.
+      const double r =
+          f.y < 0 ? std::min(40 + f.y / 7.5, 40.0 - SphereProjection::kBelowGlobe) : 40 + f.y / 7.5;
       const glm::vec3 expected(static_cast<float>(r * std::cos(b) * std::cos(phi)),
                                static_cast<float>(r * std::sin(b)),
                                static_cast<float>(r * std::cos(b) * std::sin(phi)));

@@ -17,7 +17,9 @@
 #include "platform/input/Key.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
+#include "platform/render/Light.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "support/ContentScene.h"
@@ -206,6 +208,35 @@ TEST_F(CurvedViewClickThrough, TheWheelAndPageKeysZoomTheSphereCameraByItsDistan
   EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMax, 1e-3f);
 }
 
+// The region's light stands 45° over the ground in either view, from the direction the options
+// give it: over the flat tiles in the world's frame, over the curved view in the ground's frame
+// at the point the sphere camera turns about (a light fixed in the world would graze Sicily at
+// 37° N). Back in the flat view the light is as it was.
+TEST_F(CurvedViewClickThrough, TheLightStandsOverTheGroundInBothViews) {
+  Light* light = nullptr;
+  for (const auto& root : Engine::Get().activeScene().roots())
+    if (!light) light = root->GetComponentInChildren<Light>();
+  ASSERT_NE(light, nullptr);
+  // The height of the light over a ground whose up is `up`, in degrees; and its bearing from
+  // north (toward where the light comes from, east positive).
+  auto elevation = [&](const Vec3& up) {
+    return glm::degrees(std::asin(glm::dot(-light->node()->forward(), glm::normalize(up))));
+  };
+  const Vec3 flatLight = light->node()->forward();
+  EXPECT_NEAR(elevation(Vec3(0, 1, 0)), 45, 0.01f);
+  RotatingCamera& sphere = SwitchToCurved();
+  const Vec3 ground = sphere.RotationPoint;
+  EXPECT_NEAR(elevation(ground), 45, 0.01f) << "over the curved view's ground";
+  // From the north over both, as the slider's 0 has it: toward the pole over the sphere.
+  const Vec3 up = glm::normalize(ground);
+  const Vec3 north = glm::normalize(Vec3(0, 1, 0) - up * up.y);
+  EXPECT_NEAR(glm::dot(-light->node()->forward(), north), std::cos(glm::radians(45.0f)), 1e-3f);
+  EXPECT_NEAR(glm::dot(-flatLight, Vec3(0, 0, -1)), std::cos(glm::radians(45.0f)), 1e-3f)
+      << "the flat view's north is −z";
+  EXPECT_TRUE(ui.Tap(kSwitch));
+  EXPECT_LT(glm::distance(light->node()->forward(), flatLight), 1e-5f);
+}
+
 // The one-finger control's zoom buttons, held, move the sphere camera by a share of its distance
 // too: as visibly far out as close in, back out again, and no farther than its limits.
 TEST_F(CurvedViewClickThrough, TheOnScreenZoomButtonsZoomTheSphereCameraByItsDistance) {
@@ -232,7 +263,8 @@ TEST_F(CurvedViewClickThrough, TheOnScreenZoomButtonsZoomTheSphereCameraByItsDis
 }
 
 // Turning the sphere camera up or down, by keys or by a quick drag, keeps it between just above
-// the ground at its point and its highest angle, the right way up, at the same distance.
+// the ground at its point and its highest angle, the right way up and level (no roll, which would
+// tilt the horizon), at the same distance.
 TEST_F(CurvedViewClickThrough, PitchingTheSphereCameraStaysWithinItsLimits) {
   RotatingCamera& sphere = SwitchToCurved();
   scene.Step(3);
@@ -266,9 +298,12 @@ TEST_F(CurvedViewClickThrough, PitchingTheSphereCameraStaysWithinItsLimits) {
     EXPECT_NEAR(Distance(sphere), distance, 1e-3f * distance);
     EXPECT_GT(glm::dot(sphere.node()->up(), glm::normalize(sphere.RotationPoint)), 0)
         << "the right way up";
-    // Turning sideways keeps the angle over the ground.
+    EXPECT_NEAR(glm::dot(sphere.node()->right(), glm::normalize(sphere.RotationPoint)), 0, 1e-3f)
+        << "level: the horizon lies across the view";
+    // Turning sideways keeps the angle over the ground, and the camera level.
     Hold(Key::LeftArrow, 20);
     EXPECT_NEAR(Elevation(sphere), elevation, 0.05f);
+    EXPECT_NEAR(glm::dot(sphere.node()->right(), glm::normalize(sphere.RotationPoint)), 0, 1e-3f);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "support/CaseName.h"
 #include "tiles/CurvedCopy.h"
 #include "tiles/GeoPosition.h"
+#include "tiles/SphereProjection.h"
 #include "tiles/TileName.h"
 
 namespace kst::test {
@@ -260,8 +261,10 @@ TEST_P(CurvedViewCopy, EveryVertexOfEveryLevelLiesOnTheGlobeAtItsPlace) {
     for (size_t k = 0; k < source.vertexCount(); ++k) {
       const Vec3 v = source.vertices()[k];
       const Vec3 world = Vec3(toWorld * Vec4(bent.vertices()[k], 1));
-      const Vec3 expected =
-          OnGlobe(c.lat + (5 - v.z) / 10.0, c.lon + (5 - v.x) / 10.0, v.y, c.factor);
+      Vec3 expected = OnGlobe(c.lat + (5 - v.z) / 10.0, c.lon + (5 - v.x) / 10.0, v.y, c.factor);
+      // Under water the vertex lies beneath the globe's surface, where the globe's sea shows.
+      const float floor = SphereProjection::kRadius - SphereProjection::kBelowGlobe;
+      if (v.y < 0 && glm::length(expected) > floor) expected *= floor / glm::length(expected);
       ASSERT_LT(glm::distance(world, expected), 1e-4 * glm::length(expected))
           << "level " << i << " vertex " << k;
     }

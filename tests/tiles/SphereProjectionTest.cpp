@@ -128,6 +128,46 @@ TEST_P(SphereProjectionGrid, EveryVertexLiesOnTheSphereAtItsPlace) {
   }
 }
 
+// A smooth surface over the same tiles with its flat normals: each projected normal stands
+// square to the bent surface, as its tangents (worked out here by small steps of the projection
+// itself) show, and points away from the globe (at factor 50 the slopes are steep: only just).
+TEST_P(SphereProjectionGrid, EveryNormalStandsSquareToTheBentSurface) {
+  const Grid& g = GetParam();
+  auto height = [](float x, float z) {
+    return 0.3f * std::sin(0.6f * (5 - x)) + 0.2f * std::cos(0.45f * (5 - z)) - 0.1f;
+  };
+  auto flatNormal = [](float x, float z) {
+    const float dx = -0.3f * 0.6f * std::cos(0.6f * (5 - x));
+    const float dz = 0.2f * 0.45f * std::sin(0.45f * (5 - z));
+    return glm::normalize(Vec3(-dx, 1, -dz));
+  };
+  auto project = [&](float x, float z) {
+    return SphereProjection::ProjectOne({x, height(x, z), z}, SphereProjection::kRadius, g.lat,
+                                        g.lon, 1, 1, g.factor);
+  };
+  std::vector<Vec3> vertices, normals;
+  for (int j = 0; j <= 10; ++j)
+    for (int i = 0; i <= 10; ++i) {
+      const float x = 5.0f - i, z = 5.0f - j;
+      vertices.push_back({x, height(x, z), z});
+      normals.push_back(flatNormal(x, z));
+    }
+  const std::vector<Vec3> out = SphereProjection::ProjectNormals(
+      vertices, normals, SphereProjection::kRadius, g.lat, g.lon, 1, 1, g.factor);
+  ASSERT_EQ(out.size(), vertices.size());
+  constexpr float kStep = 0.05f;
+  for (size_t k = 0; k < out.size(); ++k) {
+    const float x = vertices[k].x, z = vertices[k].z;
+    const Vec3 alongX = glm::normalize(project(x + kStep, z) - project(x - kStep, z));
+    const Vec3 alongZ = glm::normalize(project(x, z + kStep) - project(x, z - kStep));
+    EXPECT_NEAR(glm::length(out[k]), 1, 1e-5f) << "vertex " << k;
+    // Square to both tangents within about a quarter of a degree.
+    EXPECT_LT(std::fabs(glm::dot(out[k], alongX)), 5e-3f) << "vertex " << k;
+    EXPECT_LT(std::fabs(glm::dot(out[k], alongZ)), 5e-3f) << "vertex " << k;
+    EXPECT_GT(glm::dot(out[k], glm::normalize(project(x, z))), 0) << "vertex " << k;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SphereProjectionGrid, ::testing::ValuesIn(kGrids), CaseName());
 
 }  // namespace

@@ -18,7 +18,8 @@
 #include "tools/region-content/JpegBytes.h"
 #include "tools/region-content/MeshRounding.h"
 #include "tools/region-content/TerrainTile.h"
-#include "tools/region-content/TileSkirt.h"
+#include "tools/region-content/TileNormals.h"
+#include "tools/region-content/TileSurface.h"
 
 namespace kst {
 namespace {
@@ -27,11 +28,18 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr int kJpegQuality = 88;
+// Normal maps keep every pixel's colour (the writer halves the colour resolution at 90 and
+// below): a normal map's relief is all in its colours, and halved it would differ between two
+// neighbouring tiles along their common edge, a step of light once the strength multiplies it.
+constexpr int kNormalMapQuality = 92;
 constexpr int kCompression = 9;
 // The share of the view's height a tile's detailed model must cover for each level (the last
 // level is never culled: the coarse tile is hidden while the model is there).
 constexpr float kLodHeights[] = {0.3f, 0.15f, 0.06f, 0.0f};
 static_assert(std::size(kLodHeights) == std::size(RegionWriter::kLodSteps));
+// The meshes' normals take the slope over a coarse cell, which the tile's ring of neighbouring
+// samples must cover.
+static_assert(RegionWriter::kCoarseStep <= TerrainTile::kRing);
 // The terrain material's starting values; the tile manager pushes the chosen options over them.
 constexpr float kNormalStrength = 4, kShininess = 0.228f, kGlossiness = 2;
 constexpr float kStartDistance = 40;  // above the 25 units where tiles start to load
@@ -68,8 +76,8 @@ int NamedLongitude(int lon) {
 }
 
 // The detailed model of one tile: a level-of-detail group over four meshes.
-std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string& asset,
-                                     const ColorRamp& ramp) {
+std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const TileNormals& normals,
+                                     const std::string& asset, const ColorRamp& ramp) {
   BundleWriter bundle;
   json assets = json::array();
   json children = json::array();
@@ -77,8 +85,8 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
   const std::string material = asset + "_material";
   for (size_t level = 0; level < std::size(RegionWriter::kLodSteps); ++level) {
     const std::string mesh = fmt::format("{}_lod{}", asset, level);
-    MeshData levelMesh = tile.Mesh(RegionWriter::kLodSteps[level]);
-    TileSkirt::Add(levelMesh, tile.MinMetres() / TerrainTile::kMetresPerUnit);
+    MeshData levelMesh = TileSurface::Build(tile, normals, RegionWriter::kLodSteps[level],
+                                            RegionWriter::kTilePixels);
     MeshRounding::Apply(levelMesh, MeshRounding::kFlat);
     bundle.AddMesh(mesh, levelMesh);
     assets.push_back(json{{"kind", "Mesh"}, {"name", mesh}, {"file", mesh}});
@@ -91,9 +99,12 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
     renderers.push_back(asset + "/" + node);
   }
   bundle.Add(asset + ".jpg", AssetKind::Image,
-             JpegBytes(tile.Texture(ramp, RegionWriter::kTilePixels), kJpegQuality));
+             JpegBytes(tile.Texture(ramp, RegionWriter::kTilePixels, TerrainTile::Pixels::kOnEdges),
+                       kJpegQuality));
   bundle.Add(asset + "_n.jpg", AssetKind::Image,
-             JpegBytes(tile.NormalMap(RegionWriter::kTilePixels), kJpegQuality));
+             JpegBytes(tile.NormalMap(RegionWriter::kTilePixels, TerrainTile::Pixels::kOnEdges,
+                                      RegionWriter::kCoarseStep),
+                       kNormalMapQuality));
   assets.push_back(Texture(asset + "_tex", asset + ".jpg"));
   assets.push_back(Texture(asset + "_nrm", asset + "_n.jpg"));
   assets.push_back(TerrainMaterial(material, asset + "_tex", asset + "_nrm"));
@@ -107,13 +118,15 @@ std::vector<std::uint8_t> TileBundle(const TerrainTile& tile, const std::string&
   return bundle.Write(kCompression);
 }
 
-// The region's picture over its whole box: every tile's colours side by side (sea included).
-Raster Overview(const std::vector<TerrainTile>& tiles, const RegionBox& box, const ColorRamp& ramp,
-                const Raster& elevation) {
+// A picture over the region's whole box: every tile's `picture` (a callable taking the tile and
+// the size) side by side, the sea's tiles included.
+template <typename Picture>
+Raster Overview(const std::vector<TerrainTile>& tiles, const RegionBox& box,
+                const Raster& elevation, const Picture& picture) {
   const int ppd = RegionWriter::kOverviewPixelsPerDegree;
   Raster out((box.east - box.west) * ppd, (box.north - box.south) * ppd, 3);
   auto paste = [&](const TerrainTile& t) {
-    Raster pic = t.Texture(ramp, ppd);
+    Raster pic = picture(t, ppd);
     const int x0 = (t.lon() - box.west) * ppd, y0 = (box.north - 1 - t.lat()) * ppd;
     for (int y = 0; y < ppd; ++y)
       for (int x = 0; x < ppd; ++x)
@@ -229,8 +242,9 @@ bool RegionWriter::WriteBundle(const std::string& name, const std::vector<std::u
 bool RegionWriter::WriteTile(int lat, int lon, AssetBundleManifest::Entry& entry,
                              std::string& error) const {
   TerrainTile tile(elevation_, lat, lon);
+  const TileNormals normals(tile, kCoarseStep);
   const std::string asset = Ascii::Lowered(TileName::OfCorner(lat, NamedLongitude(lon)));
-  return WriteBundle("tile_" + asset, TileBundle(tile, asset, ramp_), entry, error);
+  return WriteBundle("tile_" + asset, TileBundle(tile, normals, asset, ramp_), entry, error);
 }
 
 bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summary,
@@ -247,8 +261,12 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   BundleWriter region;
   const std::string overview = box.name + "_Overview";
   const std::string material = box.name + "_Terrain";
-  json assets =
-      json::array({Texture(overview, overview + ".jpg"), TerrainMaterial(material, overview, "")});
+  // The coarse tiles are shaded by a normal map of the same heights as the detailed models', so
+  // that a tile does not change its light when its model arrives.
+  const std::string overviewNormals = overview + "_Normals";
+  json assets = json::array({Texture(overview, overview + ".jpg"),
+                             Texture(overviewNormals, overview + "_n.jpg"),
+                             TerrainMaterial(material, overview, overviewNormals)});
   json tileNodes = json::array();
   json placeGroups = json::array();
   json curvedNodes = json::array();
@@ -262,10 +280,9 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
     summary.corners.emplace_back(tile.lat(), tile.lon());
 
     // The coarse tile reads its colours from the region's picture.
-    MeshData coarse = tile.Mesh(kCoarseStep);
+    MeshData coarse = TileSurface::Build(tile, TileNormals(tile, kCoarseStep), kCoarseStep);
     for (Vec2& uv : coarse.uv)
       uv = {(tile.lon() - box.west + uv.x) / width, (tile.lat() - box.south + uv.y) / height};
-    TileSkirt::Add(coarse, tile.MinMetres() / TerrainTile::kMetresPerUnit);
     MeshRounding::Apply(coarse, MeshRounding::kFlat);
     const std::string mesh = name + "_coarse";
     region.AddMesh(mesh, coarse);
@@ -304,8 +321,13 @@ bool RegionWriter::Write(const RegionBox& box, int pictureIndex, Summary& summar
   summary.tiles = static_cast<int>(tiles.size());
   if (tiles.empty()) summary.minMetres = summary.maxMetres = 0;
 
-  Raster picture = Overview(tiles, box, ramp_, elevation_);
+  Raster picture = Overview(tiles, box, elevation_,
+                            [&](const TerrainTile& t, int size) { return t.Texture(ramp_, size); });
   region.Add(overview + ".jpg", AssetKind::Image, JpegBytes(picture, kJpegQuality));
+  const Raster normals = Overview(tiles, box, elevation_, [](const TerrainTile& t, int size) {
+    return t.NormalMap(size, TerrainTile::Pixels::kCovering, kCoarseStep);
+  });
+  region.Add(overview + "_n.jpg", AssetKind::Image, JpegBytes(normals, kNormalMapQuality));
   // The panel's picture: the overview at most 256 pixels across.
   const float shrink = std::min(1.0f, 256.0f / std::max(picture.width(), picture.height()));
   Raster small = picture.Resized(std::max(1, static_cast<int>(picture.width() * shrink)),

@@ -1,26 +1,30 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "platform/bundle/MeshData.h"
 
 namespace kst {
 
 // Skirts along the four edges of a tile mesh: walls hanging from each edge, outward-facing, down
-// to below the tile's lowest point (of all its samples, not only the mesh's: a coarse level's
-// neighbour at a finer level has edge samples that the coarse level skips). Neighbouring tiles
-// drawn at different levels of detail (or a detailed tile beside a coarse one) meet along edges
-// whose heights differ between the samples, which would leave slits to see through; each tile's
-// skirt closes them, in the flat view and bent onto the sphere alike. The walls' vertices are their
-// own (the edge's duplicated), so the surface's normals, worked out anew on the sphere, are not
-// bent by the walls.
+// to a straight foot below the tile's lowest sample. Neighbouring tiles share their edges at every
+// level, so the walls only close what float rounding might leave between them, and hide the space
+// under a tile at the region's border, where no neighbour follows. A wall takes the edge's own
+// vertices and adds the two corners of its foot: its faces are thin fans, out of sight below the
+// neighbour's surface.
 class TileSkirt {
  public:
   // Below the tile's lowest point by this much, in tile units.
   static constexpr float kMargin = 0.01f;
 
-  // Adds the skirt to a mesh laid out as TerrainTile lays it: (n + 1)² vertices, row by row from
-  // the south, each row from the west; `lowest` is the tile's lowest height in tile units. Other
-  // meshes are left as they are (false).
-  static bool Add(MeshData& mesh, float lowest);
+  // The vertex indices along the south, north, west and east edge, each from its west (south)
+  // corner.
+  using Edges = std::array<std::vector<std::uint32_t>, 4>;
+
+  // Adds the walls below `edges` of `mesh`; `lowest` is the tile's lowest height in tile units.
+  static void Add(MeshData& mesh, float lowest, const Edges& edges);
 };
 
 }  // namespace kst

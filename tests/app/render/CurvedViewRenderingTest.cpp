@@ -1,10 +1,11 @@
 // The curved region view drawn on Mesa over the real main scene and the built content: Sicily
-// bent onto the ASTER globe (the style whose colours are the region's own elevation ramp), seen
-// from the sphere camera over the region's eastern edge at 16° E, where the land of Calabria
-// runs on past the region onto the globe. Beside the region the picture is the globe's alone
-// (nothing drawn there, no gap); at the edge the region's terrain has the globe's colour within
-// a tolerance (no offset between the two); inside, the relief of the terrain shows. Skipped when
-// the content is not built (scripts/content.sh).
+// bent onto the globe, seen from the sphere camera over the region's eastern edge at 16° E, where
+// the land of Calabria runs on past the region onto the globe. Beside the region the picture is
+// the globe's alone (nothing drawn there, no gap); the region's sea is the globe's own, in the
+// default satellite style as in the ASTER one; on the ASTER globe (whose colours are the region's
+// own elevation ramp) the land at the edge has the globe's colour too (no offset between the
+// two); inside, the relief of the terrain shows. Skipped when the content is not built
+// (scripts/content.sh).
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -22,6 +23,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Slider.h"
+#include "support/CaseName.h"
 #include "support/MainScene.h"
 #include "tiles/SphereProjection.h"
 #include "tiles/TileManager.h"
@@ -46,11 +49,21 @@ constexpr float kViewLatitude = 37.9f;
 constexpr float kCameraHeight = 1;
 // Colours (0–1, length in rgb) of the same ground drawn from the region's picture and from the
 // globe's 2K one differ by the pictures' resolution and the region's relief shading; the globe
-// beside the edge is a little further off.
+// beside the edge (other ground, Aspromonte's slopes against the lower land beyond) is further
+// off, the more so under the region's light at 45° over the ground, which shows both brightly.
 constexpr float kColourTolerance = 0.2f;
-constexpr float kBesideTolerance = 0.25f;
+constexpr float kBesideTolerance = 0.35f;
 
-class CurvedViewRenderingTest : public test::RenderingFixture {
+// A globe style, and whether its land has the region's colours.
+struct GlobeStyle {
+  const char* name;
+  const char* texture;  // for ChangeGlobeTexture; "" keeps the default satellite globe
+  bool rampColours;
+};
+constexpr GlobeStyle kStyles[] = {{"satellite", "", false}, {"ASTER", "Aster", true}};
+
+class CurvedViewRenderingTest : public test::RenderingFixture,
+                                public ::testing::WithParamInterface<GlobeStyle> {
  protected:
   void SetUp() override {
     if (!context_) GTEST_SKIP() << "no headless OpenGL through EGL: " << whyNot_;
@@ -67,18 +80,25 @@ class CurvedViewRenderingTest : public test::RenderingFixture {
     Screen::SetSize(kWidth, kHeight);
     renderer_ = std::make_unique<GlRenderer>();
 
-    // The ASTER style on the globe, then Sicily in its curved view.
-    ado_->ChangeGlobeTexture("Aster");
-    ASSERT_TRUE(scene_->RunUntil([] {
-      for (MaterialLibrary* library : Engine::Get().FindObjectsOfType<MaterialLibrary>())
-        if (library->node()->name().find("Aster") != std::string::npos) return true;
-      return false;
-    }));
+    // The style on the globe, then Sicily in its curved view.
+    if (*GetParam().texture) {
+      ado_->ChangeGlobeTexture(GetParam().texture);
+      ASSERT_TRUE(scene_->RunUntil([] {
+        for (MaterialLibrary* library : Engine::Get().FindObjectsOfType<MaterialLibrary>())
+          if (library->node()->name().find(GetParam().texture) != std::string::npos) return true;
+        return false;
+      }));
+    }
     scene_->Step(2);
     gui_->GUICommand("LoadTileDemo1");
     ASSERT_TRUE(scene_->RunUntil(
         [&] { return ado_->tileManager && ado_->tileManager->cam && !gui_->m_DownloadRunning; }));
     scene_->Step(2);
+    // The terrain's highlight at its weakest, as the options set it: the globe's land has none,
+    // and the colours at the edge compare the two pictures under the same light.
+    ASSERT_TRUE(gui_->OptionsSliderTileGlossMulti);
+    gui_->OptionsSliderTileGlossMulti->SetValue(0);
+    gui_->GUICommand("TileChangeGlossyStrength");
     gui_->GUICommand("TileCurvedSwitcher");
     scene_->Step();
     ASSERT_TRUE(ado_->tileManager->ShowSphere3DModels);
@@ -123,7 +143,7 @@ bool IsLand(const Vec4& c) {
   return c.y > c.z || c.x > c.z;
 }
 
-TEST_F(CurvedViewRenderingTest, TheRegionSitsOnTheGlobeWithoutGapOrOffsetAtItsEdge) {
+TEST_P(CurvedViewRenderingTest, TheRegionSitsOnTheGlobeWithoutGapOrOffsetAtItsEdge) {
   const std::vector<uint8_t> withRegion = DrawOver(kViewLatitude, kEdgeLongitude);
   ado_->tileManager->CurvedTiles->SetActive(false);
   const std::vector<uint8_t> globeAlone = DrawOver(kViewLatitude, kEdgeLongitude);
@@ -146,7 +166,8 @@ TEST_F(CurvedViewRenderingTest, TheRegionSitsOnTheGlobeWithoutGapOrOffsetAtItsEd
           glm::length(Vec3(PixelAt(withRegion, x, y) - PixelAt(globeAlone, x, y))) > 3 / 255.0f;
   }
   EXPECT_EQ(differing, 0) << "pixels east of the region's edge that are not the globe's";
-  EXPECT_GT(inside, kWidth * kHeight / 8) << "the region's terrain is drawn west of its edge";
+  // Its land, that is: its sea lies under the globe's.
+  EXPECT_GT(inside, kWidth * kHeight / 16) << "the region's terrain is drawn west of its edge";
 
   // Along the edge the region's terrain just inside has the colour of the globe just outside
   // and of the globe it covers: land where the globe has land, sea where it has sea.
@@ -157,15 +178,23 @@ TEST_F(CurvedViewRenderingTest, TheRegionSitsOnTheGlobeWithoutGapOrOffsetAtItsEd
     const Vec4 terrain = Mean(withRegion, edgeX - 7, y0, 6, y1 - y0);
     const Vec4 beside = Mean(withRegion, edgeX + 2, y0, 6, y1 - y0);
     const Vec4 under = Mean(globeAlone, edgeX - 7, y0, 6, y1 - y0);
+    // Land and sea tell apart by their hues in the ramp's colours (the satellite picture's
+    // forests are as blue as its sea): the region's terrain shows its land as land.
+    EXPECT_EQ(IsLand(terrain), stretch.land) << stretch.name << ": " << Describe(terrain);
+    if (GetParam().rampColours)
+      for (const Vec4& c : {beside, under})
+        EXPECT_EQ(IsLand(c), stretch.land) << stretch.name << ": " << Describe(c);
+    if (stretch.land && !GetParam().rampColours) continue;
     EXPECT_LT(glm::length(Vec3(terrain - beside)), kBesideTolerance)
         << stretch.name << ": terrain " << Describe(terrain) << ", globe beside "
         << Describe(beside);
     EXPECT_LT(glm::length(Vec3(terrain - under)), kColourTolerance)
         << stretch.name << ": terrain " << Describe(terrain) << ", globe under " << Describe(under);
-    for (const Vec4& c : {terrain, beside, under})
-      EXPECT_EQ(IsLand(c), stretch.land) << stretch.name << ": " << Describe(c);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, CurvedViewRenderingTest, ::testing::ValuesIn(kStyles),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kst
