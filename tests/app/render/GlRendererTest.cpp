@@ -400,5 +400,31 @@ TEST_F(RenderingTest, ADamagedPictureDecodedAsideIsReportedOnceAndDrawnEmpty) {
   EXPECT_EQ(Log::ErrorLines().size(), 1u);
 }
 
+// Large pictures are decoded only a few at a time: three of the sky's size (45 MB each with
+// their mip levels) are not all held decoded at once; each arrives in turn.
+TEST_F(RenderingTest, LargePicturesAreDecodedAFewAtATime) {
+  MakeCamera({0, 0, -10});
+  auto solid = Solid(4096, 2048, {0, 0, 1, 1});
+  std::string why;
+  const std::vector<uint8_t> png = PngEncoder::EncodeTexture(*solid, why);
+  ASSERT_FALSE(png.empty()) << why;
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int i = 0; i < 3; ++i) {
+    auto picture = std::make_shared<Texture>();
+    ASSERT_TRUE(picture->LoadImage(png));
+    auto material = std::make_shared<Material>("Unlit");
+    material->SetMainTexture(picture);
+    MakeMeshNode("ball", Sphere(1), material)->SetPosition({3.0f * (i - 1), 0, 0});
+    pictures.push_back(picture);
+  }
+  renderer_->SetStreamPictures(true);
+  Draw();
+  EXPECT_EQ(renderer_->picturesInFlight(), 2u);
+  renderer_->SetStreamPictures(false);
+  Draw();
+  EXPECT_EQ(renderer_->picturesInFlight(), 0u);
+  EXPECT_EQ(renderer_->picturesDecodedAside(), 3);
+}
+
 }  // namespace
 }  // namespace kst
