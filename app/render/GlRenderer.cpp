@@ -13,6 +13,7 @@
 #include "app/render/DrawItem.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/GlobeLayers.h"
+#include "app/render/InstancedMeshes.h"
 #include "app/render/MeshCache.h"
 #include "app/render/OffscreenTarget.h"
 #include "app/render/PicturePrefetch.h"
@@ -92,6 +93,32 @@ bool OutsideView(const Bounds& box, const Mat4& clip) {
   return false;
 }
 
+// How far a coarser level of a mesh may lie from the mesh in a frame drawn while the view
+// moves, in pixels of the (reduced) picture.
+constexpr float kLevelErrorWhileMoving = 0.5f;
+
+// The indices of a sub-mesh to draw: its coarsest level that stays within the view's allowance
+// seen from the nearest the mesh can come to the eye (its reach around its origin).
+MeshCache::Range LevelFor(const MeshCache::GpuMesh& gpu, int subMesh, const Mat4& model,
+                          const CameraView& view) {
+  const MeshCache::Range full = gpu.subMeshes[static_cast<size_t>(subMesh)];
+  if (view.levelError <= 0 || static_cast<size_t>(subMesh) >= gpu.levels.size()) return full;
+  const Camera& c = view.camera;
+  const float height = static_cast<float>(view.target.height());
+  const float scale = std::max(
+      {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  float pixelsPerUnit = height / (2 * c.orthographicSize);
+  if (!c.orthographic) {
+    const float nearest =
+        std::max(glm::length(Vec3(model[3]) - view.eye) - gpu.reach * scale, c.nearClipPlane);
+    pixelsPerUnit = height / (2 * std::tan(c.fieldOfView * 0.5f * kDeg2Rad) * nearest);
+  }
+  MeshCache::Range chosen = full;
+  for (const MeshCache::Level& level : gpu.levels[static_cast<size_t>(subMesh)])
+    if (level.error * scale * pixelsPerUnit <= view.levelError) chosen = level.range;
+  return chosen;
+}
+
 bool IsOverlay(const Canvas& c) {
   return c.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
          (c.renderMode == Canvas::RenderMode::ScreenSpaceCamera && !c.worldCamera);
@@ -106,7 +133,8 @@ GlRenderer::GlRenderer(const std::string& fontDirectory)
       fonts_(std::make_unique<FontLibrary>(fontDirectory)),
       ui_(std::make_unique<UiRenderer>(*shaders_, *textures_, *fonts_)),
       post_(std::make_unique<PostProcess>(*shaders_)),
-      sky_(std::make_unique<SkyRenderer>(*shaders_, *textures_)) {
+      sky_(std::make_unique<SkyRenderer>(*shaders_, *textures_)),
+      instanced_(std::make_unique<InstancedMeshes>(*shaders_)) {
   // The values shaders read for attributes a mesh lacks (context state, not per vertex array).
   glVertexAttrib3f(1, 0, 0, -1);
   glVertexAttrib4f(2, 1, 0, 0, 1);
@@ -154,8 +182,7 @@ void GlRenderer::SetScaleWhileMoving(float scale) {
 
 bool GlRenderer::DrawFrame(bool force) {
   snapshot_.Collect(Screen::width(), Screen::height());
-  const uint64_t signature = snapshot_.Signature();
-  const uint64_t withoutDrift = snapshot_.SignatureWithoutDrift();
+  const auto [signature, withoutDrift] = snapshot_.Sign();
   const uint64_t view = snapshot_.ViewSignature();
   const int generation = ui_->text().atlas().generation();
   const double now = Clock::Current().timeSinceStart();
@@ -179,6 +206,7 @@ bool GlRenderer::DrawFrame(bool force) {
   PicturePrefetch::Frame(snapshot_, *textures_);
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
+  stats_.meshTriangles = 0;
   stats_.labelsDecluttered = 0;
   for (Camera* camera : snapshot_.cameras)
     if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
@@ -232,7 +260,7 @@ void GlRenderer::DrawReduced(int width, int height, float scale) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* camera : snapshot_.cameras)
-    if (!camera->targetTexture) DrawScene(*camera, *reduced_);
+    if (!camera->targetTexture) DrawScene(*camera, *reduced_, kLevelErrorWhileMoving);
   // The grade (when the cameras have it) at the reduced size, over all of them at once.
   reducedGraded_ = !snapshot_.postProcessed.empty();
   if (reducedGraded_) {
@@ -381,14 +409,22 @@ void GlRenderer::DrawCamera(Camera& camera, const OffscreenTarget& destination) 
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
+void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target, float levelError) {
   target.Bind();
   ClearFor(camera);
-  const CameraView view = ViewOf(camera, target);
-  const DrawLists lists = Gather(view);
+  CameraView view = ViewOf(camera, target);
+  view.levelError = levelError;
+  DrawLists lists = Gather(view);
+  if (instancing_) instanced_->TakeGroups(lists.opaque);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : lists.opaque) DrawItemNow(item, view);
+  if (instancing_)
+    stats_.drawCalls += instanced_->Draw(view, [&](const ShaderProgram& p, const DrawItem& item) {
+      SetLighting(p, view);
+      int unit = 0;
+      BindProperties(p, item.shader.definition->properties, *item.material, {}, unit);
+    });
   // The sky after the opaque meshes, on the far plane: only the pixels they left are shaded.
   DrawSky(view);
   for (const DrawItem& item : lists.transparent) DrawItemNow(item, view);
@@ -462,7 +498,15 @@ GlRenderer::DrawLists GlRenderer::Gather(const CameraView& view) {
     for (size_t s = 0; s < slots; ++s) {
       if (!materials[s] || gpu.subMeshes[s].count == 0) continue;
       const ShaderLibrary::Entry shader = shaders_->ForMaterial(materials[s]->shader());
-      DrawItem item{&m, &gpu, static_cast<int>(s), materials[s].get(), shader, distance};
+      const int sub = static_cast<int>(s);
+      DrawItem item{
+          &m,
+          &gpu,
+          sub,
+          materials[s].get(),
+          shader,
+          distance,
+          shader.definition->coarsens ? LevelFor(gpu, sub, m.model, view) : gpu.subMeshes[s]};
       (shader.definition->queue == RenderQueue::Opaque ? lists.opaque : lists.transparent)
           .push_back(item);
     }
@@ -523,7 +567,7 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
     // Front faces wind clockwise on screen; a mirroring placement turns them round.
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
   }
-  const MeshCache::Range& range = item.gpu->subMeshes[static_cast<size_t>(item.subMesh)];
+  const MeshCache::Range& range = item.range;
   // A rim-only layer lands at the far plane's depth, so the depth test keeps it to the pixels
   // that nothing opaque covers.
   if (item.rimOnly) glDepthRange(1, 1);
@@ -533,6 +577,7 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
   glBindVertexArray(0);
   if (item.rimOnly) glDepthRange(0, 1);
   ++stats_.drawCalls;
+  stats_.meshTriangles += range.count / 3;
 }
 
 bool GlRenderer::BindProperties(const ShaderProgram& program,

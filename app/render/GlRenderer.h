@@ -16,6 +16,7 @@
 namespace kst {
 
 class FontLibrary;
+class InstancedMeshes;
 class Material;
 class MeshCache;
 class MeshRenderer;
@@ -54,6 +55,7 @@ class GlRenderer final : public RenderBackend {
     long framesDrawn = 0;
     long framesSkipped = 0;
     long drawCalls = 0;          // in the last drawn frame
+    long meshTriangles = 0;      // of the meshes in the last drawn frame
     long labelsDecluttered = 0;  // place labels left out of the last drawn frame
   };
   // Pictures uploaded as decoded on worker threads, since the renderer was made.
@@ -87,6 +89,9 @@ class GlRenderer final : public RenderBackend {
   // Whether a place label that overlaps one of higher rank on the screen is left out of the
   // picture (on by default; the scene and the markers' states are never changed by it).
   void SetLabelDecluttering(bool on) { labelDecluttering_ = on; }
+  // Whether opaque meshes that share mesh and material (the markers' pins) are drawn as one
+  // instanced call per group (on by default; off draws each one by one, the same picture).
+  void SetInstancing(bool on) { instancing_ = on; }
   // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
   // view moves; 1 draws every frame at full size.
   void SetScaleWhileMoving(float scale);
@@ -109,7 +114,8 @@ class GlRenderer final : public RenderBackend {
   // One camera into a target, in named steps that pass the camera's view down: clear what the
   // camera clears, work out its view and light, gather the meshes it shows, draw the opaque ones,
   // the sky, the transparent ones far to near, then its canvases.
-  void DrawScene(Camera& camera, const OffscreenTarget& target);
+  // `levelError`: see CameraView::levelError.
+  void DrawScene(Camera& camera, const OffscreenTarget& target, float levelError = 0);
   static void ClearFor(const Camera& camera);
   CameraView ViewOf(Camera& camera, const OffscreenTarget& target) const;
   // The renderers of level-of-detail groups that are not at their group's current level.
@@ -149,6 +155,7 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<PostProcess> post_;
   std::unique_ptr<SkyRenderer> sky_;
+  std::unique_ptr<InstancedMeshes> instanced_;
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
   std::unique_ptr<OffscreenTarget> reduced_;
@@ -174,6 +181,7 @@ class GlRenderer final : public RenderBackend {
   long frameNumber_ = 0;
   bool singlePassGlobe_ = true;
   bool labelDecluttering_ = true;
+  bool instancing_ = true;
   Stats stats_;
 };
 

@@ -298,13 +298,11 @@ std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(
   return operation;
 }
 
-void AssetBundleManager::AbandonLevelLoad(
-    const std::shared_ptr<AssetBundleLoadOperation>& operation) {
-  auto* level = dynamic_cast<AssetBundleLoadLevelOperation*>(operation.get());
-  if (!level || level->m_Abandoned) return;
-  level->Abandon();
+void AssetBundleManager::AbandonLoad(const std::shared_ptr<AssetBundleLoadOperation>& operation) {
+  if (!operation || operation->m_Abandoned) return;
+  operation->Abandon();
   std::erase(m_InProgressOperations, operation);
-  const std::string& name = level->m_AssetBundleName;
+  const std::string name = operation->bundleName();
   std::vector<std::string> names{name};
   if (auto recorded = m_Dependencies.find(name); recorded != m_Dependencies.end())
     names.insert(names.end(), recorded->second.begin(), recorded->second.end());

@@ -22,6 +22,15 @@ TEST(GlobeHorizon, APointIsHiddenFromTheHorizonOn) {
   EXPECT_TRUE(BehindGlobeHorizon(Vec3(5, 0, 0), 3.0f * at(2), eye + Vec3(5, 0, 0)));
 }
 
+// Counts how often its node is switched on and off.
+class SwitchCounter final : public Component {
+  KST_COMPONENT(SwitchCounter)
+ public:
+  void OnEnable() override { ++switches; }
+  void OnDisable() override { ++switches; }
+  int switches = 0;
+};
+
 struct HorizonCase {
   const char* name;
   MarkerType kind;
@@ -76,10 +85,16 @@ TEST_P(MarkerBehindTheGlobe, HidesPinAndLabelAndGivesThemBack) {
   EXPECT_EQ(LabelShown(m), label && !c.hides);
   EXPECT_EQ(PinShown(m), pin && !c.hides);
   EXPECT_EQ(m.hiddenByHorizon(), c.hides);
-  // A refresh while behind keeps them hidden.
+  // A refresh while behind keeps them hidden, without switching them on and off on the way
+  // (each switch runs the enable and disable of everything below).
+  auto* pinSwitches = m.goCylinder->AddComponent<SwitchCounter>();
+  auto* labelSwitches = m.GPSCanvas->node()->AddComponent<SwitchCounter>();
+  const int pinBefore = pinSwitches->switches, labelBefore = labelSwitches->switches;
   m.UpdateMarker();
   EXPECT_EQ(LabelShown(m), label && !c.hides);
   EXPECT_EQ(PinShown(m), pin && !c.hides);
+  EXPECT_EQ(pinSwitches->switches, pinBefore);
+  EXPECT_EQ(labelSwitches->switches, labelBefore);
   CameraRound(m, 60);
   m.Tick();
   EXPECT_EQ(LabelShown(m), label);
