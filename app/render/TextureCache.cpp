@@ -149,9 +149,6 @@ int TextureCache::Pump(size_t byteBudget, long frame) {
       ++gone;
     }
   }
-  // The decoded levels were freed on this thread but taken on the workers' (whose heaps keep
-  // what is freed): that memory goes back now, not after the whole load.
-  malloc_trim(0);
   return uploaded;
 }
 
@@ -240,6 +237,9 @@ void TextureCache::UploadDecoded(GpuTexture& gpu, const Texture& texture, Textur
   // Levels the job did not make (the texture took mip maps since) come from the driver.
   if (count < static_cast<size_t>(gpu.levels)) glGenerateMipmap(GL_TEXTURE_2D);
   job.Release();
+  // The levels were taken from the workers' heaps, which keep what is freed here (this thread
+  // cannot use it): it goes back at once, not after the whole load.
+  malloc_trim(0);
 }
 
 void TextureCache::SetSampling(GpuTexture& gpu, const Texture& texture) {
