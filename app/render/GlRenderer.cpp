@@ -168,8 +168,8 @@ void GlRenderer::SetStreamPictures(bool on) {
   textures_->SetStreaming(on);
 }
 
-bool GlRenderer::picturesPending() const {
-  return textures_->picturesInFlight() > 0;
+size_t GlRenderer::picturesInFlight() const {
+  return textures_->picturesInFlight();
 }
 
 long GlRenderer::picturesDecodedAside() const {

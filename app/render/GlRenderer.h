@@ -100,7 +100,8 @@ class GlRenderer final : public RenderBackend {
   // Off by default; turning it off waits for every picture under way.
   void SetStreamPictures(bool on);
   // Pictures still being decoded or uploaded.
-  bool picturesPending() const;
+  bool picturesPending() const { return picturesInFlight() > 0; }
+  size_t picturesInFlight() const;
   float lastDrawnScale() const { return lastScale_; }
 
   void Render(Camera& camera, RenderTarget* target) override;

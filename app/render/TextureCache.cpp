@@ -1,6 +1,7 @@
 #include "app/render/TextureCache.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,10 @@ constexpr GLint kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE};
 // Pictures from this many texels on are decoded on a worker thread (smaller ones take less
 // than the hand-over).
 constexpr long kDecodedAsideFrom = 256 * 256;
+// Decoded pictures (with their mip levels) held at once by jobs not yet uploaded: more are
+// started only while they stay under this, so that pictures too large for it (an 8K map)
+// are decoded one at a time and the memory of loading stays near that of one picture.
+constexpr size_t kDecodingBytes = size_t{120} << 20;
 
 size_t PixelBytes(int w, int h) {
   return static_cast<size_t>(w) * h * 4;
@@ -63,12 +68,23 @@ bool TextureCache::UpToDate(const Texture* key,
 }
 
 void TextureCache::Prefetch(const std::shared_ptr<const Texture>& texture) {
+  StartDecoding(texture, false);
+}
+
+void TextureCache::StartDecoding(const std::shared_ptr<const Texture>& texture, bool anyway) {
   if (!texture || !DecodedAside(*texture) || UpToDate(texture.get(), texture)) return;
-  Job& job = jobs_[texture.get()];
-  if (job.decode && job.texture.lock() == texture && job.decode->version() == texture->version())
+  const auto it = jobs_.find(texture.get());
+  if (it != jobs_.end() && it->second.texture.lock() == texture &&
+      it->second.decode->version() == texture->version())
     return;
+  const size_t bytes =
+      PixelBytes(texture->width(), texture->height()) * (texture->mipmaps ? 4 : 3) / 3;
+  size_t held = 0;
+  for (const auto& [key, job] : jobs_)
+    if (key != texture.get()) held += job.bytes;
+  if (!anyway && held > 0 && held + bytes > kDecodingBytes) return;
   if (!pool_) pool_ = std::make_unique<WorkerPool>();
-  job = {texture, TextureDecodeJob::Start(*pool_, *texture)};
+  jobs_[texture.get()] = {texture, TextureDecodeJob::Start(*pool_, *texture), bytes};
 }
 
 unsigned TextureCache::TryGet(const std::shared_ptr<const Texture>& texture, long frame,
@@ -122,6 +138,17 @@ int TextureCache::Pump(size_t byteBudget, long frame) {
     }
     it = jobs_.erase(it);
   }
+  // A picture that arrived may have replaced one only a slot still held: that one goes now
+  // rather than at the next sweep, so the old and the new maps are not both held for long.
+  if (uploaded == 0) return 0;
+  for (auto gone = textures_.begin(); gone != textures_.end();) {
+    if (gone->second.source.expired()) {
+      Free(gone->second);
+      gone = textures_.erase(gone);
+    } else {
+      ++gone;
+    }
+  }
   return uploaded;
 }
 
@@ -146,7 +173,8 @@ unsigned TextureCache::Get(const std::shared_ptr<const Texture>& texture, long f
       texture->mipmaps &&
       largestLod <= kFilters[static_cast<int>(texture->filterMode)].levelZeroUpTo - kLodMargin;
   if (!UpToDate(texture.get(), texture)) {
-    Prefetch(texture);
+    // Waited for at once, so it may go beyond the bytes of decoding held.
+    StartDecoding(texture, true);
     GpuTexture& gpu = textures_[texture.get()];
     gpu.levelZero = levelZero;
     const auto job = jobs_.find(texture.get());
@@ -209,6 +237,9 @@ void TextureCache::UploadDecoded(GpuTexture& gpu, const Texture& texture, Textur
   // Levels the job did not make (the texture took mip maps since) come from the driver.
   if (count < static_cast<size_t>(gpu.levels)) glGenerateMipmap(GL_TEXTURE_2D);
   job.Release();
+  // The levels were taken from the workers' heaps, which keep what is freed here (this thread
+  // cannot use it): it goes back at once, not after the whole load.
+  malloc_trim(0);
 }
 
 void TextureCache::SetSampling(GpuTexture& gpu, const Texture& texture) {

@@ -84,12 +84,16 @@ class TextureCache {
   struct Job {
     std::weak_ptr<const Texture> texture;
     std::shared_ptr<TextureDecodeJob> decode;
+    size_t bytes = 0;  // of the decoded levels
   };
   struct Slot {
     std::shared_ptr<const Texture> texture;  // the one last drawn there
     long lastUsed = 0;
   };
   bool UpToDate(const Texture* key, const std::shared_ptr<const Texture>& texture) const;
+  // Starts the job of a picture decoded aside, unless its decoded levels would take the jobs
+  // over their memory (`anyway`: then too).
+  void StartDecoding(const std::shared_ptr<const Texture>& texture, bool anyway);
   void Upload(GpuTexture& gpu, const Texture& texture);
   // Level by level from a finished job (falling back to Upload when it failed).
   void UploadDecoded(GpuTexture& gpu, const Texture& texture, TextureDecodeJob& job);

@@ -3,7 +3,9 @@
 
 Each run starts its own Xvfb (1280 x 720) and the program in it, then measures:
   launch     seconds from starting the program to the last change of the screen before it
-             stays still for two seconds (the view at its final picture)
+             stays still for --still seconds, two by default (the view at its final picture; a
+             program that freezes longer than that while loading reads as done early: give the
+             8K globe more)
   idle       CPU of the still view, percent of one core, over --idle seconds
   drag       a mouse drag of +-120 px at 240 px/s (60 motion events a second) through the
              centre: CPU ms per drawn frame, frames per second, p95 of the gap between frames
@@ -241,7 +243,7 @@ def run_once(scenario, options, display_number):
                 result["menu_cpu_percent"] = 100 * (c1 - c0) / (t1 - t0)
                 result["menu_fps"] = len(frames) / (t1 - t0)
             else:
-                last = wait_still(watch, started)
+                last = wait_still(watch, started, quiet=options.still)
                 result["launch_s"] = (last - started) if last else float("nan")
                 centre = (WIDTH // 2, HEIGHT // 2)
                 if scenario == "marble":
@@ -294,6 +296,8 @@ def main():
     parser.add_argument("--drag", type=float, default=6.0, help="seconds of dragging")
     parser.add_argument("--idle", type=float, default=5.0, help="seconds of the still view")
     parser.add_argument("--settle", type=float, default=3.0, help="menu: seconds before measuring")
+    parser.add_argument("--still", type=float, default=2.0,
+                        help="launch: seconds of a still screen that end it")
     parser.add_argument("--display", type=int, default=91)
     options = parser.parse_args()
     scenarios = options.scenarios.split(",")

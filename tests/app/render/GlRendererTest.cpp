@@ -6,6 +6,7 @@
 #include "RenderingFixture.h"
 #include "app/render/SkyRenderer.h"
 #include "app/render/TextureCache.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PngEncoder.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -394,6 +396,70 @@ TEST_F(RenderingTest, ChangedMeshesAndTexturesAreUploadedAgainAndGoneOnesRelease
   material->SetMainTexture(nullptr);
   for (int i = 0; i < 120; ++i) renderer_->DrawFrame(true);
   EXPECT_LE(renderer_->residentTextureBytes(), resident - 64u * 64 * 4);
+}
+
+// A picture that cannot be decoded on the worker threads is reported once, as one decoded on
+// the GL thread would be, and drawn empty; nothing else is held up by it.
+TEST_F(RenderingTest, ADamagedPictureDecodedAsideIsReportedOnceAndDrawnEmpty) {
+  MakeCamera({0, 0, -10});
+  auto solid = Solid(256, 256, {1, 0, 0, 1});
+  std::string why;
+  std::vector<uint8_t> png = PngEncoder::EncodeTexture(*solid, why);
+  ASSERT_FALSE(png.empty()) << why;
+  // The chunks keep their lengths (the header reads), the picture data inside is spoilt.
+  ASSERT_GT(png.size(), 60u);
+  for (size_t i = 41; i < 49; ++i) png[i] ^= 0x5a;
+  auto damaged = std::make_shared<Texture>();
+  damaged->name = "damaged";
+  ASSERT_TRUE(damaged->LoadImage(png));
+  ASSERT_TRUE(TextureCache::DecodedAside(*damaged));
+  auto material = std::make_shared<Material>("Unlit");
+  material->SetMainTexture(damaged);
+  MakeMeshNode("ball", Sphere(1), material);
+  auto sound = std::make_shared<Material>("Unlit");
+  sound->SetMainTexture(Solid(64, 64, {0, 1, 0, 1}));
+  MakeMeshNode("beside", Sphere(1), sound)->SetPosition({3, 0, 0});
+  Log::Clear();
+  renderer_->SetStreamPictures(true);
+  Draw();
+  renderer_->SetStreamPictures(false);
+  const auto pixels = Draw();
+  EXPECT_FALSE(renderer_->picturesPending());
+  // The damaged ball shows empty (black), the sound one beside it green.
+  EXPECT_LT(Disc(pixels).x, 0.05f);
+  int green = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) green += pixels[i + 1] > 230 && pixels[i] < 25;
+  EXPECT_GT(green, 100);
+  EXPECT_EQ(Log::ErrorLines().size(), 1u);
+  EXPECT_NE(Log::ErrorLines().front().find("damaged"), std::string::npos);
+  Draw();
+  EXPECT_EQ(Log::ErrorLines().size(), 1u);
+}
+
+// Large pictures are decoded only a few at a time: three of the sky's size (45 MB each with
+// their mip levels) are not all held decoded at once; each arrives in turn.
+TEST_F(RenderingTest, LargePicturesAreDecodedAFewAtATime) {
+  MakeCamera({0, 0, -10});
+  auto solid = Solid(4096, 2048, {0, 0, 1, 1});
+  std::string why;
+  const std::vector<uint8_t> png = PngEncoder::EncodeTexture(*solid, why);
+  ASSERT_FALSE(png.empty()) << why;
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int i = 0; i < 3; ++i) {
+    auto picture = std::make_shared<Texture>();
+    ASSERT_TRUE(picture->LoadImage(png));
+    auto material = std::make_shared<Material>("Unlit");
+    material->SetMainTexture(picture);
+    MakeMeshNode("ball", Sphere(1), material)->SetPosition({3.0f * (i - 1), 0, 0});
+    pictures.push_back(picture);
+  }
+  renderer_->SetStreamPictures(true);
+  Draw();
+  EXPECT_EQ(renderer_->picturesInFlight(), 2u);
+  renderer_->SetStreamPictures(false);
+  Draw();
+  EXPECT_EQ(renderer_->picturesInFlight(), 0u);
+  EXPECT_EQ(renderer_->picturesDecodedAside(), 3);
 }
 
 }  // namespace
