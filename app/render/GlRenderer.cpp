@@ -16,6 +16,7 @@
 #include "app/render/InstancedMeshes.h"
 #include "app/render/MeshCache.h"
 #include "app/render/OffscreenTarget.h"
+#include "app/render/PicturePrefetch.h"
 #include "app/render/PostProcess.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/ShaderSources.h"
@@ -41,6 +42,9 @@ namespace {
 // Meshes, textures and layouts not drawn in this many drawn frames are freed.
 constexpr long kIdleFrames = 300;
 constexpr long kSweepEvery = 60;
+// Bytes of decoded pictures uploaded per frame while pictures stream (about 20 ms on a software
+// driver).
+constexpr size_t kUploadBudget = size_t{64} << 20;
 
 Vec4 FromArray(const std::array<float, 4>& a) {
   return {a[0], a[1], a[2], a[3]};
@@ -160,18 +164,32 @@ void GlRenderer::EnsureFrame(int width, int height) {
     frame_ = std::make_unique<OffscreenTarget>(width, height, true, false);
 }
 
+void GlRenderer::SetStreamPictures(bool on) {
+  textures_->SetStreaming(on);
+}
+
+bool GlRenderer::picturesPending() const {
+  return textures_->picturesInFlight() > 0;
+}
+
+long GlRenderer::picturesDecodedAside() const {
+  return textures_->decodedAside();
+}
+
 void GlRenderer::SetScaleWhileMoving(float scale) {
   scaleWhileMoving_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
 bool GlRenderer::DrawFrame(bool force) {
   snapshot_.Collect(Screen::width(), Screen::height());
-  const uint64_t signature = snapshot_.Signature();
-  const uint64_t withoutDrift = snapshot_.SignatureWithoutDrift();
+  const auto [signature, withoutDrift] = snapshot_.Sign();
   const uint64_t view = snapshot_.ViewSignature();
   const int generation = ui_->text().atlas().generation();
   const double now = Clock::Current().timeSinceStart();
-  const bool same = drawnOnce_ && signature == lastSignature_ && generation == lastAtlasGeneration_;
+  // Pictures that arrived show in this frame.
+  const int streamed = textures_->Pump(kUploadBudget, frameNumber_);
+  const bool same = drawnOnce_ && signature == lastSignature_ &&
+                    generation == lastAtlasGeneration_ && streamed == 0;
   // A reduced frame is followed by a full one once the view rests.
   const bool rests = same && lastScale_ < 1;
   const bool driftOnly = drawnOnce_ && !same && withoutDrift == lastWithoutDrift_ &&
@@ -185,6 +203,7 @@ bool GlRenderer::DrawFrame(bool force) {
   const float scale = moving && CanReduce() ? scaleWhileMoving_ : 1.0f;
   // Drawn frames are the clock of the caches: a still picture keeps what it shows.
   ++frameNumber_;
+  PicturePrefetch::Frame(snapshot_, *textures_);
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
   stats_.meshTriangles = 0;
@@ -275,7 +294,11 @@ bool GlRenderer::CaptureScreen(int width, int height, std::vector<uint8_t>& rgba
   snapshot_.Collect(Screen::width(), Screen::height());
   ++frameNumber_;
   const OffscreenTarget capture(width, height, true, false);
+  // A capture shows every picture: it waits for those still loading.
+  const bool streaming = textures_->streaming();
+  textures_->SetStreaming(false);
   DrawScreenCameras(capture);
+  textures_->SetStreaming(streaming);
   rgba = capture.ReadPixels();
   // The frame picture is left as it was; the next frame is drawn as usual.
   drawnOnce_ = false;
@@ -525,8 +548,9 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
   program.Set("u_cameraPos", view.eye);
   SetLighting(program, view);
   int unit = 0;
-  BindProperties(program, d.properties, *item.material, {}, unit);
-  if (item.lights || item.clouds) BindLayers(program, item, unit);
+  // A mesh whose maps are still loading is left out until they are there.
+  if (!BindProperties(program, d.properties, *item.material, {}, unit)) return;
+  if ((item.lights || item.clouds) && !BindLayers(program, item, unit)) return;
   const BlendState& blend = kBlendStates[static_cast<int>(d.blend)];
   if (blend.blend) {
     glEnable(GL_BLEND);
@@ -556,7 +580,7 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
   stats_.meshTriangles += range.count / 3;
 }
 
-void GlRenderer::BindProperties(const ShaderProgram& program,
+bool GlRenderer::BindProperties(const ShaderProgram& program,
                                 std::span<const ShaderProperty> properties,
                                 const Material& material, std::string_view prefix, int& unit) {
   const auto uniform = [&](std::string_view name) {
@@ -566,9 +590,13 @@ void GlRenderer::BindProperties(const ShaderProgram& program,
     switch (p.kind) {
       case PropertyKind::Texture: {
         const auto texture = material.GetTexture(p.name);
+        // An upload binds on the active unit: this one.
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, texture ? textures_->Get(texture, frameNumber_)
-                                             : textures_->Solid(p.fallback));
+        const unsigned id = texture
+                                ? textures_->GetForSlot(&material, p.name, texture, frameNumber_)
+                                : textures_->EmptySlot(&material, p.name, p.fallback);
+        if (id == 0) return false;
+        glBindTexture(GL_TEXTURE_2D, id);
         program.Set(uniform(p.name), unit++);
         if (!p.presentUniform.empty())
           program.Set(uniform(p.presentUniform), texture ? 1.0f : 0.0f);
@@ -584,21 +612,21 @@ void GlRenderer::BindProperties(const ShaderProgram& program,
         break;
     }
   }
+  return true;
 }
 
-void GlRenderer::BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit) {
+bool GlRenderer::BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit) {
   // Each layer's material with the properties of its own shader, under the layer's prefix.
   const auto bind = [&](const Material* layer, std::string_view prefix) {
     program.Set(std::string(prefix) + "On", layer ? 1.0f : 0.0f);
-    if (layer)
-      BindProperties(program, shaders_->ForMaterial(layer->shader()).definition->properties, *layer,
-                     prefix, unit);
+    return !layer ||
+           BindProperties(program, shaders_->ForMaterial(layer->shader()).definition->properties,
+                          *layer, prefix, unit);
   };
-  bind(item.lights, "Lights");
-  bind(item.clouds, "Clouds");
-  bind(item.cloudsBeside, "CloudsBeside");
   program.Set("u_centre", item.centre);
   program.Set("u_cloudRadius", item.cloudRadius);
+  return bind(item.lights, "Lights") && bind(item.clouds, "Clouds") &&
+         bind(item.cloudsBeside, "CloudsBeside");
 }
 
 void GlRenderer::DrawCanvases(const CameraView& view) {

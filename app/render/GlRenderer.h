@@ -58,6 +58,8 @@ class GlRenderer final : public RenderBackend {
     long meshTriangles = 0;      // of the meshes in the last drawn frame
     long labelsDecluttered = 0;  // place labels left out of the last drawn frame
   };
+  // Pictures uploaded as decoded on worker threads, since the renderer was made.
+  long picturesDecodedAside() const;
 
   explicit GlRenderer(const std::string& fontDirectory = KST_FONT_DIR);
   ~GlRenderer() override;
@@ -93,6 +95,12 @@ class GlRenderer final : public RenderBackend {
   // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
   // view moves; 1 draws every frame at full size.
   void SetScaleWhileMoving(float scale);
+  // Whether large pictures load while frames go on (a mesh is drawn once its maps are on the card,
+  // a material keeps its old maps meanwhile) rather than each frame waiting for its pictures.
+  // Off by default; turning it off waits for every picture under way.
+  void SetStreamPictures(bool on);
+  // Pictures still being decoded or uploaded.
+  bool picturesPending() const;
   float lastDrawnScale() const { return lastScale_; }
 
   void Render(Camera& camera, RenderTarget* target) override;
@@ -118,9 +126,10 @@ class GlRenderer final : public RenderBackend {
   DrawLists Gather(const CameraView& view);
   void DrawSky(const CameraView& view);
   void DrawItemNow(const DrawItem& item, const CameraView& view);
-  void BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
+  // False when a map is not on the card yet (while pictures stream).
+  bool BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
                       const Material& material, std::string_view prefix, int& unit);
-  void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
+  bool BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const CameraView& view);
   // Every screen camera and the overlays into `target`.
   void DrawScreenCameras(const OffscreenTarget& target);

@@ -26,13 +26,7 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 }
 
 bool AssetBundleLoadAssetOperationFull::IsDone() const {
-  if (m_Abandoned) return true;
-  if (m_Request) return m_Request->IsDone();
-  if (!m_DownloadingError.empty()) {
-    Log::Error(m_DownloadingError);
-    return true;
-  }
-  return false;
+  return DoneWith(m_Request.get());
 }
 
 std::shared_ptr<Asset> AssetBundleLoadAssetOperationFull::GetAssetObject() const {

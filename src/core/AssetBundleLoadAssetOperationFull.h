@@ -25,7 +25,6 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
 
   std::string m_AssetBundleName;
   std::string m_AssetName;
-  std::string m_DownloadingError;
   BundleAssetType m_Type;
   std::shared_ptr<AssetBundleRequest> m_Request;  // the asset load, once started
 };

@@ -26,7 +26,6 @@ class AssetBundleLoadLevelOperation final : public AssetBundleLoadOperation {
   std::string m_AssetBundleName;
   std::string m_LevelName;
   bool m_IsAdditive;
-  std::string m_DownloadingError;
   std::shared_ptr<SceneLoadOperation> m_Request;  // the scene load, once started
 };
 

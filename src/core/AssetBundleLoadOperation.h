@@ -21,6 +21,12 @@ class AssetBundleLoadOperation : public Waitable {
   virtual void Abandon() { m_Abandoned = true; }
 
   bool m_Abandoned = false;
+  std::string m_DownloadingError;  // the bundle's failure, once known
+
+ protected:
+  // Done: abandoned, the request for the asset or scene (once made) done, or the bundle failed
+  // (then its failure goes to the error log).
+  bool DoneWith(const Waitable* request) const;
 };
 
 }  // namespace kst

@@ -403,14 +403,17 @@ void AssetBundleManager::UpdateDownloads() {
       // unable to use the cached bundles.
       std::string why;
       auto decoded = BundleReader::Read(request->data(), name, why);
-      const bool valid =
-          decoded && (!isManifestFile || AssetBundleManifest::FromBundle(*decoded, why));
+      std::optional<AssetBundleManifest> manifest;
+      if (decoded && isManifestFile) manifest = AssetBundleManifest::FromBundle(*decoded, why);
+      const bool valid = decoded && (!isManifestFile || manifest);
       if (!valid && isManifestFile && !OfflineMode) {
         fallbacks.emplace_back(name, why);
         continue;
       }
       if (valid) {
         bundle = AssetBundle::Load(std::make_shared<const Bundle>(std::move(*decoded)));
+        // Read once: the manifest asset is made from what was checked here.
+        if (manifest) bundle->KeepManifest(std::move(*manifest));
       } else {
         Log(LogType::Error, fmt::format("{}: {}", name, why));
       }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "tools/place-rows/PlaceColumns.h"
 #include "tools/places/LabelPoint.h"
@@ -34,7 +35,8 @@ std::optional<std::vector<PlaceRow>> ReadCountryLabels(const std::filesystem::pa
                                                        std::string& error) {
   std::optional<TopoJson> topo = TopoJson::Load(topoJson, error);
   if (!topo) return std::nullopt;
-  std::vector<PlaceRow> rows;
+  // Each country with the area of its largest polygon.
+  std::vector<std::pair<double, PlaceRow>> sized;
   for (const TopoJson::Feature& country : topo->Features("countries")) {
     if (country.name.empty() || country.polygons.empty()) continue;
     std::vector<GeoLine> largest;
@@ -61,12 +63,19 @@ std::optional<std::vector<PlaceRow>> ReadCountryLabels(const std::filesystem::pa
     row.lon = at.lon > 180 ? at.lon - 360 : at.lon;
     row.population = kFeaturePopulation;
     row.priority = PriorityOf(row.featureCode, row.population);
-    rows.push_back(std::move(row));
+    sized.emplace_back(largestArea, std::move(row));
   }
-  if (rows.empty()) {
+  if (sized.empty()) {
     error = topoJson.string() + ": no named countries";
     return std::nullopt;
   }
+  // Larger countries first: countries share priority and population, so where two labels
+  // overlap on the screen the one earlier in the table is drawn (the United Kingdom, not the
+  // Isle of Man; Italy, not the Vatican).
+  std::stable_sort(sized.begin(), sized.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<PlaceRow> rows;
+  for (auto& [area, row] : sized) rows.push_back(std::move(row));
   return rows;
 }
 
