@@ -292,8 +292,14 @@ void GPSMarker::FollowHorizon() {
   Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
   const Node* camera = CameraNode();
   if (!goCylinder || !canvas || !camera) return;
+  const Vec3 centre = node()->position();
+  const Vec3 eye = camera->position();
+  // A pin standing on the ground also hides while its top, where the label sits, would show past
+  // the rim near the limb; a satellite's sign hangs in the sky and may.
+  const bool topPastRim =
+      GPSMarkerType != MarkerType::SignSat && !SeenAgainstGlobe(centre, canvas->position(), eye);
   const bool behind =
-      StandsOnGlobe() && BehindGlobeHorizon(node()->position(), node()->up(), camera->position());
+      StandsOnGlobe() && (BehindGlobeHorizon(centre, node()->up(), eye) || topPastRim);
   if (behind == hiddenByHorizon_) return;
   if (behind) {
     pinWanted_ = goCylinder->activeSelf();

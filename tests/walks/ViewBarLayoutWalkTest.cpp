@@ -1,6 +1,7 @@
 // The bar of the globe and region views at small and portrait windows: every button, the kind of
 // view, the download counter, the height legend, the one-finger control, the clock and the
-// data-source line stay on the screen and clear of one another.
+// data-source line stay on the screen and clear of one another; the one-finger control and the
+// legend keep a legible size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "GlobeViewWalk.h"
 #include "content/GlobeContent.h"
+#include "platform/scene/Node.h"
 #include "support/CaseName.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
@@ -45,6 +47,32 @@ constexpr BarCase kBarCases[] = {
 
 class ViewBarLayoutWalk : public ::testing::TestWithParam<BarCase> {};
 
+// The one-finger control's buttons and the height legend's labels keep their full size on every
+// screen (a low one lays them out anew instead of shrinking them), and the labels stand apart.
+void ExpectLegible(const ClickThrough& ui) {
+  constexpr std::string_view kControl = "Root/CanvasTileView/PanelOneFingerControl/";
+  for (const char* button :
+       {"OneFingerControlMove", "OneFingerControlRotate", "ButtonZoomIn", "ButtonZoomOut"}) {
+    const auto box = ui.BoxOf(std::string(kControl) + button);
+    ASSERT_TRUE(box) << button;
+    EXPECT_NEAR(box->right - box->left, 50, 0.5f) << *box;
+    EXPECT_NEAR(box->top - box->bottom, 50, 0.5f) << *box;
+  }
+  const std::string lines = std::string(kBar) + "HeightGradientDisplay/Legend/Lines";
+  const Node* group = ui.Find(lines);
+  ASSERT_NE(group, nullptr);
+  std::vector<std::string> labels;
+  for (const auto& line : group->children())
+    if (line->activeSelf()) labels.push_back(lines + "/" + line->name() + "/Label");
+  EXPECT_GE(labels.size(), 3u) << "the legend names at least three heights";
+  for (const std::string& label : labels) {
+    const auto box = ui.BoxOf(label);
+    ASSERT_TRUE(box) << label;
+    EXPECT_NEAR(box->top - box->bottom, 18, 0.5f) << *box;
+  }
+  EXPECT_TRUE(ui.Apart(labels));
+}
+
 TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
   const BarCase& c = GetParam();
   if (c.region && !GlobeContent::Available())
@@ -70,7 +98,10 @@ TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
   }
   EXPECT_GE(shown, c.region ? 9 : 6) << "the view's widgets show";
   EXPECT_TRUE(ui.Apart(widgets));
-  if (c.region) return;
+  if (c.region) {
+    ExpectLegible(ui);
+    return;
+  }
 
   // The globe's options and the user's markers beside them stay clear of the bar's two rows.
   ASSERT_TRUE(ui.Tap(std::string(kBar) + "ButtonOptions"));
