@@ -47,6 +47,16 @@ constexpr BarCase kBarCases[] = {
 
 class ViewBarLayoutWalk : public ::testing::TestWithParam<BarCase> {};
 
+// The height legend's labels (beside the legend, outside its rectangle).
+std::vector<std::string> LegendLabels(const ClickThrough& ui) {
+  const std::string lines = std::string(kBar) + "HeightGradientDisplay/Legend/Lines";
+  std::vector<std::string> labels;
+  if (const Node* group = ui.Find(lines))
+    for (const auto& line : group->children())
+      if (line->activeSelf()) labels.push_back(lines + "/" + line->name() + "/Label");
+  return labels;
+}
+
 // The one-finger control's buttons and the height legend's labels keep their full size on every
 // screen (a low one lays them out anew instead of shrinking them), and the labels stand apart.
 void ExpectLegible(const ClickThrough& ui) {
@@ -58,12 +68,7 @@ void ExpectLegible(const ClickThrough& ui) {
     EXPECT_NEAR(box->right - box->left, 50, 0.5f) << *box;
     EXPECT_NEAR(box->top - box->bottom, 50, 0.5f) << *box;
   }
-  const std::string lines = std::string(kBar) + "HeightGradientDisplay/Legend/Lines";
-  const Node* group = ui.Find(lines);
-  ASSERT_NE(group, nullptr);
-  std::vector<std::string> labels;
-  for (const auto& line : group->children())
-    if (line->activeSelf()) labels.push_back(lines + "/" + line->name() + "/Label");
+  const std::vector<std::string> labels = LegendLabels(ui);
   EXPECT_GE(labels.size(), 3u) << "the legend names at least three heights";
   for (const std::string& label : labels) {
     const auto box = ui.BoxOf(label);
@@ -98,17 +103,21 @@ TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
   }
   EXPECT_GE(shown, c.region ? 9 : 6) << "the view's widgets show";
   EXPECT_TRUE(ui.Apart(widgets));
-  if (c.region) {
-    ExpectLegible(ui);
-    return;
-  }
+  if (c.region) ExpectLegible(ui);
 
-  // The globe's options and the user's markers beside them stay clear of the bar's two rows.
+  // The view's options (with the user's markers beside the globe's) stay clear of the bar's two
+  // rows, the height legend and the one-finger control.
   ASSERT_TRUE(ui.Tap(std::string(kBar) + "ButtonOptions"));
   std::vector<std::string> withOptions = widgets;
-  withOptions.push_back("Root/CanvasInGameMenu/MenuOptions");
-  withOptions.push_back("Root/CanvasInGameMenu/MenuOptions/UserData");
-  EXPECT_TRUE(ui.Shown("Root/CanvasInGameMenu/MenuOptions/UserData"));
+  if (c.region) {
+    for (const std::string& label : LegendLabels(ui)) withOptions.push_back(label);
+    withOptions.push_back("Root/CanvasInGameMenu/MenuOptionsTiles");
+  } else {
+    withOptions.push_back("Root/CanvasInGameMenu/MenuOptions");
+    withOptions.push_back("Root/CanvasInGameMenu/MenuOptions/UserData");
+  }
+  EXPECT_TRUE(ui.Shown(withOptions.back()));
+  EXPECT_TRUE(ui.OnScreen(withOptions.back()));
   EXPECT_TRUE(ui.Apart(withOptions));
 }
 
