@@ -366,8 +366,8 @@ class ApplicationData final : public Component {
   // the scroll wheel turned, or a view was entered (RequestMarkerRefresh). The camera position is
   // then taken when the marker list exists.
   bool TakeMarkerRefresh();
-  // The next marker tick refreshes every marker: a view shows (markers made while the main menu
-  // showed come up as the view's camera sees them), or markers were moved without the camera.
+  // The next marker tick refreshes every marker: a view shows, and markers made while the main
+  // menu showed come up as the view's camera sees them.
   void RequestMarkerRefresh() { markerRefreshWanted_ = true; }
 };
 

@@ -1,6 +1,6 @@
 // The application state's per-frame bookkeeping of the active camera's position: markers are
 // ticked only in frames in which the camera moved, and refreshed fully on a pointer release, a
-// turn of the wheel, or when asked (a view was entered, markers were moved).
+// turn of the wheel, or when asked (a view was entered).
 #include <utility>
 
 #include "core/ApplicationData.h"
