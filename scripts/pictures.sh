@@ -117,6 +117,20 @@ size=1280x720
 shoot globe-disasters "Root/StaticMarkersGlobal/MarkerGroupDisaster" --command EnterGlobe2K@10 \
   --input scroll:0.3@70 --frames 120
 
+# The labels over Europe, shown in the README: without clouds, the position panel takes the view
+# over 50° N 7° E, one wheel turn brings it 12 units above the ground (where the capitals'
+# labels show), a small one refreshes the labels.
+disaster_feed="$feed"
+feed="file://$root/tests/fixtures/feeds/empty"
+settings="${german/ToggleAir=1/ToggleAir=0}"
+settings="${settings/SelectedLanguage=0/SelectedLanguage=1}"
+shoot globe-labels-europe "Root/StaticMarkersGlobal/GlobePlaces" --command EnterGlobe2K@10 \
+  --command DataLocate@20 --input tap:640,424@30 --input text:50@33 --input tap:640,380@36 \
+  --input text:7@39 --input tap:510,326@45 --input scroll:0.48@80 --input scroll:0.001@150 \
+  --frames 180
+settings=""
+feed="$disaster_feed"
+
 # Two regions' flat views, shown in the README: the Grand Canyon at height factor 1 and Sicily at
 # 10 with its place labels. A scroll brings the view down, a small one refreshes the labels, and the
 # region's notice has gone by the last frame.

@@ -2,18 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "app/render/DrawDestination.h"
 #include "app/render/FrameSnapshot.h"
 #include "platform/render/RenderBackend.h"
 
 namespace kst {
 
 class FontLibrary;
+class InstancedMeshes;
 class Material;
 class MeshCache;
 class MeshRenderer;
@@ -40,9 +43,9 @@ struct ShaderProperty;
 // differs from the last drawn one, so a still scene costs a walk over the scene graph and nothing
 // on the graphics side. A change that is only the drift of cameras and lights waits for
 // RenderSettings::driftRedrawInterval. While the view moves (its cameras' placement changed since
-// the last drawn frame) the cameras may draw at a reduced scale, brought up to the frame's size
-// in one pass that also grades the picture, under the interface drawn at full size; the frame
-// after the view comes to rest is drawn at full size.
+// the last drawn frame) the cameras may draw at a reduced scale, graded at that size and brought
+// up to the frame's size (or straight to the window's, see SetWindow) under the interface drawn
+// at full size; the frame after the view comes to rest is drawn at full size.
 //
 // Needs a current OpenGL 3.3 core context for its whole life; it is the engine's render backend
 // from construction to destruction.
@@ -52,8 +55,11 @@ class GlRenderer final : public RenderBackend {
     long framesDrawn = 0;
     long framesSkipped = 0;
     long drawCalls = 0;          // in the last drawn frame
+    long meshTriangles = 0;      // of the meshes in the last drawn frame
     long labelsDecluttered = 0;  // place labels left out of the last drawn frame
   };
+  // Pictures uploaded as decoded on worker threads, since the renderer was made.
+  long picturesDecodedAside() const;
 
   explicit GlRenderer(const std::string& fontDirectory = KST_FONT_DIR);
   ~GlRenderer() override;
@@ -63,10 +69,16 @@ class GlRenderer final : public RenderBackend {
   // Draws the frame at the screen size (Screen::width/height) when anything visible changed
   // since the last drawn frame, or anyway with `force`. True when it drew.
   bool DrawFrame(bool force = false);
-  // Copies the frame picture to the default framebuffer (the window), scaled to its size.
+  // Copies the frame picture to the window's framebuffer (the default one unless SetWindow gave
+  // another), scaled to its size; nothing when the last frame was drawn in the window itself.
   void Present(int width, int height);
+  // The window's framebuffer (0: the default one) and size, as Present will be asked for them.
+  // Once given, a frame drawn at the reduced scale is brought up to size and given its interface
+  // in the window straight away (no full-size frame picture, no copy in Present); the frame
+  // picture is made from it only when it is read.
+  void SetWindow(unsigned framebuffer, int width, int height);
   // The frame picture as RGBA rows, bottom row first (empty before the first frame).
-  std::vector<uint8_t> ReadFrame() const;
+  std::vector<uint8_t> ReadFrame();
   int frameWidth() const;
   int frameHeight() const;
   const Stats& stats() const { return stats_; }
@@ -77,9 +89,18 @@ class GlRenderer final : public RenderBackend {
   // Whether a place label that overlaps one of higher rank on the screen is left out of the
   // picture (on by default; the scene and the markers' states are never changed by it).
   void SetLabelDecluttering(bool on) { labelDecluttering_ = on; }
+  // Whether opaque meshes that share mesh and material (the markers' pins) are drawn as one
+  // instanced call per group (on by default; off draws each one by one, the same picture).
+  void SetInstancing(bool on) { instancing_ = on; }
   // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
   // view moves; 1 draws every frame at full size.
   void SetScaleWhileMoving(float scale);
+  // Whether large pictures load while frames go on (a mesh is drawn once its maps are on the card,
+  // a material keeps its old maps meanwhile) rather than each frame waiting for its pictures.
+  // Off by default; turning it off waits for every picture under way.
+  void SetStreamPictures(bool on);
+  // Pictures still being decoded or uploaded.
+  bool picturesPending() const;
   float lastDrawnScale() const { return lastScale_; }
 
   void Render(Camera& camera, RenderTarget* target) override;
@@ -92,7 +113,8 @@ class GlRenderer final : public RenderBackend {
   // One camera into a target, in named steps that pass the camera's view down: clear what the
   // camera clears, work out its view and light, gather the meshes it shows, draw the opaque ones,
   // the sky, the transparent ones far to near, then its canvases.
-  void DrawScene(Camera& camera, const OffscreenTarget& target);
+  // `levelError`: see CameraView::levelError.
+  void DrawScene(Camera& camera, const OffscreenTarget& target, float levelError = 0);
   static void ClearFor(const Camera& camera);
   CameraView ViewOf(Camera& camera, const OffscreenTarget& target) const;
   // The renderers of level-of-detail groups that are not at their group's current level.
@@ -104,15 +126,23 @@ class GlRenderer final : public RenderBackend {
   DrawLists Gather(const CameraView& view);
   void DrawSky(const CameraView& view);
   void DrawItemNow(const DrawItem& item, const CameraView& view);
-  void BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
+  // False when a map is not on the card yet (while pictures stream).
+  bool BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
                       const Material& material, std::string_view prefix, int& unit);
-  void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
+  bool BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const CameraView& view);
   // Every screen camera and the overlays into `target`.
-  void DrawScreenCameras(const OffscreenTarget& target, float scale = 1);
+  void DrawScreenCameras(const OffscreenTarget& target);
+  // Every screen camera into the reduced picture of scale × the size given, graded at that size
+  // when the cameras are.
+  void DrawReduced(int width, int height, float scale);
+  // The reduced picture filtered up over `destination`, the overlays over it.
+  void FinishReduced(const DrawDestination& destination);
+  // The frame picture made from the reduced one when the window got it instead.
+  void ComposeFrame();
   // Whether the screen cameras can share one reduced picture (the grade, if any, covers all).
   bool CanReduce() const;
-  void DrawOverlays(const OffscreenTarget& target);
+  void DrawOverlays(const DrawDestination& target);
   void RenderIntoTarget(Camera& camera, RenderTarget& target);
   static void SetLighting(const ShaderProgram& program, const CameraView& view);
   void Sweep();
@@ -124,9 +154,15 @@ class GlRenderer final : public RenderBackend {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<PostProcess> post_;
   std::unique_ptr<SkyRenderer> sky_;
+  std::unique_ptr<InstancedMeshes> instanced_;
   std::unique_ptr<OffscreenTarget> frame_;
   std::unique_ptr<OffscreenTarget> postScratch_;
   std::unique_ptr<OffscreenTarget> reduced_;
+  std::unique_ptr<OffscreenTarget> graded_;  // the reduced picture graded
+  bool reducedGraded_ = false;
+  std::optional<DrawDestination> window_;
+  bool windowHolds_ = false;  // the window has the last frame, the frame picture not
+  bool frameStale_ = false;
   struct PooledTarget {
     std::weak_ptr<RenderTarget> target;
     std::unique_ptr<OffscreenTarget> offscreen;
@@ -144,6 +180,7 @@ class GlRenderer final : public RenderBackend {
   long frameNumber_ = 0;
   bool singlePassGlobe_ = true;
   bool labelDecluttering_ = true;
+  bool instancing_ = true;
   Stats stats_;
 };
 

@@ -38,11 +38,6 @@ OffscreenTarget::~OffscreenTarget() {
   glDeleteTextures(1, &color_);
 }
 
-void OffscreenTarget::Bind() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, width_, height_);
-}
-
 std::vector<uint8_t> OffscreenTarget::ReadPixels(int x, int y, int w, int h) const {
   std::vector<uint8_t> out(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4, 0);
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);

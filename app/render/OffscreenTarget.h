@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/render/DrawDestination.h"
+
 namespace kst {
 
 // A framebuffer object of any size: an RGBA8 colour texture (which later passes can sample; RGB8
@@ -21,8 +23,9 @@ class OffscreenTarget {
   unsigned colorTexture() const { return color_; }
   unsigned framebuffer() const { return framebuffer_; }
 
+  DrawDestination destination() const { return {framebuffer_, width_, height_}; }
   // Makes this the target of drawing, with the viewport covering it.
-  void Bind() const;
+  void Bind() const { destination().Bind(); }
   // A rectangle of the picture as RGBA8 rows, bottom row first (clipped to the target; rows of
   // the part outside stay transparent black).
   std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;

@@ -19,22 +19,18 @@ PostProcess::~PostProcess() {
 void PostProcess::Apply(const OffscreenTarget& source, const OffscreenTarget& destination) {
   const ShaderProgram& program = shaders_.Program("post", shader_sources::kFullScreenVertex,
                                                   shader_sources::kPostProcessFragment);
-  Draw(program, source, destination);
+  Draw(program, source, destination.destination());
   ++passes_;
 }
 
-void PostProcess::Scale(const OffscreenTarget& source, const OffscreenTarget& destination,
-                        bool grade) {
-  const ShaderProgram& program = shaders_.Program("scale", shader_sources::kFullScreenVertex,
-                                                  shader_sources::kUpscaleFragment);
-  program.Use();
-  program.Set("u_grade", grade ? 1.0f : 0.0f);
-  Draw(program, source, destination);
-  if (grade) ++passes_;
+void PostProcess::Scale(const OffscreenTarget& source, const DrawDestination& destination) {
+  Draw(shaders_.Program("scale", shader_sources::kFullScreenVertex,
+                        shader_sources::kUpscaleFragment),
+       source, destination);
 }
 
 void PostProcess::Draw(const ShaderProgram& program, const OffscreenTarget& source,
-                       const OffscreenTarget& destination) {
+                       const DrawDestination& destination) {
   destination.Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

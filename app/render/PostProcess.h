@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/render/DrawDestination.h"
+
 namespace kst {
 
 class OffscreenTarget;
@@ -8,7 +10,7 @@ class ShaderProgram;
 
 // The post-processing pass of cameras whose switch is on: the camera's picture, graded (contrast,
 // saturation, a soft vignette), drawn over the target it belongs in. Also the pass that brings a
-// picture drawn at a reduced size up to its target's, with the grade in the same pass.
+// picture drawn at a reduced size up to its destination's size.
 class PostProcess {
  public:
   explicit PostProcess(ShaderLibrary& shaders);
@@ -17,13 +19,13 @@ class PostProcess {
   PostProcess& operator=(const PostProcess&) = delete;
 
   void Apply(const OffscreenTarget& source, const OffscreenTarget& destination);
-  // `source` filtered up (or down) over all of `destination`, graded when `grade`.
-  void Scale(const OffscreenTarget& source, const OffscreenTarget& destination, bool grade);
+  // `source` filtered up (or down) over all of `destination`, as it is.
+  void Scale(const OffscreenTarget& source, const DrawDestination& destination);
   long passes() const { return passes_; }
 
  private:
   void Draw(const ShaderProgram& program, const OffscreenTarget& source,
-            const OffscreenTarget& destination);
+            const DrawDestination& destination);
   ShaderLibrary& shaders_;
   unsigned vertexArray_ = 0;
   long passes_ = 0;

@@ -244,9 +244,11 @@ void main() {
 
 inline constexpr std::string_view kFullScreenVertex = R"(#version 330 core
 out vec2 v_ndc;
+out vec2 v_uv;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_ndc = p;
+  v_uv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -302,15 +304,18 @@ void main() {
 }
 )";
 
-// A smaller picture filtered up to the destination's size, graded or as it is.
-inline constexpr std::string_view kUpscaleFragment = KST_GRADE R"(
-uniform float u_grade;
+#undef KST_GRADE
+
+// A smaller picture filtered up to the destination's size (graded before, at its own size: the
+// pass over every pixel of the window does nothing but the filtering).
+inline constexpr std::string_view kUpscaleFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_source;
+out vec4 fragColor;
 void main() {
-  vec3 c = texture(u_source, v_ndc * 0.5 + 0.5).rgb;
-  fragColor = vec4(u_grade > 0.5 ? Grade(c) : c, 1.0);
+  fragColor = vec4(texture(u_source, v_uv).rgb, 1.0);
 }
 )";
-#undef KST_GRADE
 
 inline constexpr std::string_view kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;

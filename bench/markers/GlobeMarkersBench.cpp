@@ -55,8 +55,7 @@ void PlaceCamera(Node& camera, float lat, float lon, float height) {
 }
 
 void RefreshAll() {
-  for (const Ref<GPSMarker>& m : Markers())
-    if (m) m->UpdateMarker();
+  ApplicationData::GetADO()->RefreshMarkers();
 }
 
 // The tick of a frame in which the camera moved: every marker counts, every 31st refreshes.
@@ -74,13 +73,28 @@ void BM_GlobeMarkersTickWhileTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobeMarkersTickWhileTurning)->Unit(benchmark::kMicrosecond);
 
-// The refresh of a pointer release or a wheel turn: every marker of the lists decides again.
+// The refresh of a pointer release or a wheel turn: every marker of the lists decides again,
+// each time after the camera has turned a little (a release ends a drag), to and fro over Europe.
 void BM_GlobeMarkersRefreshAtRelease(benchmark::State& state) {
   auto run = GlobeView(state);
   if (!run) return;
-  PlaceCamera(*ApplicationData::GetADO()->ActiveCamera, 50, 7, 20);
-  for (auto _ : state) RefreshAll();
+  Node& camera = *ApplicationData::GetADO()->ActiveCamera;
+  PlaceCamera(camera, 50, 7, 20);
+  float turn = 0.2f;
+  for (auto _ : state) {
+    camera.RotateAround(Vec3(0), Vec3(0, 1, 0), turn);
+    turn = -turn;
+    RefreshAll();
+  }
   state.counters["markers"] = static_cast<double>(Markers().size());
+  long shown = 0, labels = 0;
+  for (const Ref<GPSMarker>& m : Markers())
+    if (m && m->node()->activeSelf()) {
+      ++shown;
+      labels += m->GPSCanvas && m->GPSCanvas->node()->activeInHierarchy();
+    }
+  state.counters["shown"] = static_cast<double>(shown);
+  state.counters["labels"] = static_cast<double>(labels);
 }
 BENCHMARK(BM_GlobeMarkersRefreshAtRelease)->Unit(benchmark::kMicrosecond);
 
@@ -146,7 +160,8 @@ BENCHMARK(BM_GlobeLabelPreparation)
     ->Iterations(2);
 
 // Frames drawn over Europe, 12 units up, the camera turning a little each frame so that each
-// is drawn: with the labels (1) or with the places' node inactive (0), decluttering on or off.
+// is drawn: with the labels (1) or with the places' node inactive (0), decluttering on or off,
+// the pins drawn as instanced groups or one by one.
 void BM_GlobeLabelsDrawnFrame(benchmark::State& state) {
   static std::unique_ptr<EglContext> context;
   static std::string whyNot;
@@ -161,6 +176,7 @@ void BM_GlobeLabelsDrawnFrame(benchmark::State& state) {
   if (Node* places = run->engine().Find(kPlaces)) places->SetActive(state.range(0) != 0);
   GlRenderer renderer;
   renderer.SetLabelDecluttering(state.range(1) != 0);
+  renderer.SetInstancing(state.range(2) != 0);
   renderer.DrawFrame();
   for (auto _ : state) {
     camera.RotateAround(Vec3(0), Vec3(0, 1, 0), 0.01f);
@@ -172,10 +188,11 @@ void BM_GlobeLabelsDrawnFrame(benchmark::State& state) {
   RenderSettings::Reset();
 }
 BENCHMARK(BM_GlobeLabelsDrawnFrame)
-    ->ArgNames({"labels", "declutter"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"labels", "declutter", "instanced"})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

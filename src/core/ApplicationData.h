@@ -346,6 +346,8 @@ class ApplicationData final : public Component {
   // The per-frame marker work: the periodic tick in frames in which the camera moved; the full
   // refresh and, outside tile scenes, label preparation on a pointer release or a scroll.
   void UpdateMarkers();
+  // The full refresh: every marker of both lists decides again (GPSMarker::UpdateMarker).
+  void RefreshMarkers();
 
   // ----- Disaster feed (markers/LoadDisasterInformation.cpp) -----
  public:

@@ -454,9 +454,13 @@ void RotatingCamera::ZoomStep(int direction) {
       break;
   }
   if (CameraIsOnSphere) {
-    const Vec3 p = Cam->position() + Cam->forward() * (sign * kZoomStep);
-    const float d = glm::distance(RotationPoint, p);
-    if (RestrictionDistanceMin < d && d < RestrictionDistanceMax) TargetPosition = p;
+    // A held button takes the share of the distance that a held zoom key takes, so that it
+    // neither crawls far out nor leaps close in; the final move brings the camera to its target.
+    const Vec3 position = Cam->position();
+    const float d = glm::distance(RotationPoint, position);
+    const float wanted =
+        Clamp(d - sign * kKeyZoom * ZoomSpeed * d, RestrictionDistanceMin, RestrictionDistanceMax);
+    TargetPosition = RotationPoint + SafeNormalize(position - RotationPoint) * wanted;
     return;
   }
   DistanceZoom(sign * kZoomStep);

@@ -28,10 +28,6 @@ constexpr int kTileLayer = 9;
 constexpr std::string_view kRestyledAtSetUp[] = {"ISLS", "VALS", "SEA",   "OCN", "PPLA",
                                                  "PPLG", "PPLC", "PPLA2", "DSRT"};
 
-void SetActive(Node* node, bool active) {
-  if (node) node->SetActive(active);
-}
-
 bool IsOn(const Ref<Toggle>& toggle) {
   return toggle && toggle->isOn();
 }
@@ -198,10 +194,6 @@ void GPSMarker::FaceCamera(Node& canvasNode) const {
   if (camera) canvasNode.LookAt(camera->position(), camera->up());
 }
 
-void GPSMarker::SetLabelShown(bool shown) {
-  if (GPSCanvas) SetActive(GPSCanvas->node(), shown);
-}
-
 bool GPSMarker::PassesActivityGates() {
   ApplicationData* ado = ADO.get();
   GUIControl* control = ado ? ado->gc.get() : gc.get();
@@ -247,34 +239,31 @@ void GPSMarker::UpdateMarker() {
   const float a = EffectiveDistance(GPSMarkerType, d);
 
   const RotatingCamera& orbit = *RotationCameraScript;
-  // What this refresh sets is the state the horizon hides and gives back.
-  hiddenByHorizon_ = false;
-  goCylinder->SetActive(true);
+  // Where no rule decides, the label keeps its state: shown, or chosen by the last refresh and
+  // hidden by the horizon since.
+  Shown shown{true, canvas->activeSelf() || (hiddenByHorizon_ && labelWanted_)};
   if (a < 3 || a > orbit.MapLineDistance) {
     const bool hideAll = (GPSMarkerType == MarkerType::SignHigh && a < 3) ||
                          (GPSMarkerType == MarkerType::Sign && a < 1);
-    if (hideAll) {
-      goCylinder->SetActive(false);
-      SetLabelShown(false);
-    }
-    if (a > orbit.MapLineDistance) SetLabelShown(false);
+    if (hideAll) shown = {false, false};
+    if (a > orbit.MapLineDistance) shown.label = false;
   } else if (a < orbit.MapSignDistance) {
-    SetLabelShown(true);
+    shown.label = true;
     FaceCamera(*canvas);
     ApplyPlacement();
   } else {
-    SetLabelShown(false);
+    shown.label = false;
   }
 
   if (GPSMarkerType == MarkerType::Disaster || GPSMarkerType == MarkerType::SignTileLoader) {
-    SetLabelShown(true);
+    shown.label = true;
     FaceCamera(*canvas);
     if (GPSMarkerType == MarkerType::Disaster && ado)
       if (Text* text = LabelText()) text->text = "<b>" + ado->Loka(ASCIName) + "</b>";
   }
-  if (GPSMarkerType == MarkerType::CityTiles) RefreshCityTiles(a);
-  if (GPSMarkerType == MarkerType::DataMarkerTile) RefreshDataMarker(a);
-  FollowHorizon();
+  if (GPSMarkerType == MarkerType::CityTiles) RefreshCityTiles(a, shown);
+  if (GPSMarkerType == MarkerType::DataMarkerTile) RefreshDataMarker(a, shown);
+  ShowAsChosen(shown, *canvas, *camera);
 }
 
 // ----- Markers behind the globe -----
@@ -288,18 +277,34 @@ bool GPSMarker::StandsOnGlobe() const {
   return !(ado && ado->tileManager);
 }
 
+bool GPSMarker::BehindHorizon(const Node& camera) const {
+  if (!StandsOnGlobe()) return false;
+  const Vec3 centre = node()->position();
+  const Vec3 eye = camera.position();
+  if (BehindGlobeHorizon(centre, node()->up(), eye)) return true;
+  // A pin standing on the ground also hides while its top, where the label sits, would show past
+  // the rim near the limb; a satellite's sign hangs in the sky and may.
+  const Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
+  return canvas && GPSMarkerType != MarkerType::SignSat &&
+         !SeenAgainstGlobe(centre, canvas->position(), eye);
+}
+
+void GPSMarker::ShowAsChosen(Shown shown, Node& canvas, const Node& camera) {
+  const bool behind = BehindHorizon(camera);
+  if (behind) {
+    pinWanted_ = shown.pin;
+    labelWanted_ = shown.label;
+  }
+  goCylinder->SetActive(shown.pin && !behind);
+  canvas.SetActive(shown.label && !behind);
+  hiddenByHorizon_ = behind;
+}
+
 void GPSMarker::FollowHorizon() {
   Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
   const Node* camera = CameraNode();
   if (!goCylinder || !canvas || !camera) return;
-  const Vec3 centre = node()->position();
-  const Vec3 eye = camera->position();
-  // A pin standing on the ground also hides while its top, where the label sits, would show past
-  // the rim near the limb; a satellite's sign hangs in the sky and may.
-  const bool topPastRim =
-      GPSMarkerType != MarkerType::SignSat && !SeenAgainstGlobe(centre, canvas->position(), eye);
-  const bool behind =
-      StandsOnGlobe() && (BehindGlobeHorizon(centre, node()->up(), eye) || topPastRim);
+  const bool behind = BehindHorizon(*camera);
   if (behind == hiddenByHorizon_) return;
   if (behind) {
     pinWanted_ = goCylinder->activeSelf();
@@ -313,7 +318,7 @@ void GPSMarker::FollowHorizon() {
   hiddenByHorizon_ = behind;
 }
 
-void GPSMarker::RefreshCityTiles(float a) {
+void GPSMarker::RefreshCityTiles(float a, Shown& shown) {
   ApplicationData* ado = ADO.get();
   TileManager* tiles = ado ? ado->tileManager.get() : nullptr;
   GUIControl* control = ado ? ado->gc.get() : gc.get();
@@ -323,8 +328,7 @@ void GPSMarker::RefreshCityTiles(float a) {
     if (!IsOn(control->OptionsToggleCitiesTiles) && place) allowed = false;
     if (!IsOn(control->OptionsToggleTopographyTiles) && !place) allowed = false;
   }
-  SetLabelShown(allowed);
-  goCylinder->SetActive(allowed);
+  shown = {allowed, allowed};
   FaceCityTiles();
   ApplyTileHeight();
 }
@@ -369,9 +373,8 @@ void GPSMarker::ApplyTileHeight() {
   lastHightMulti = tiles->HightScale;
 }
 
-void GPSMarker::RefreshDataMarker(float a) {
-  SetLabelShown(a <= 5);
-  goCylinder->SetActive(false);
+void GPSMarker::RefreshDataMarker(float a, Shown& shown) {
+  shown = {false, a <= 5};
   node()->SetLocalRotation(Quat(1, 0, 0, 0));
   if (GPSCanvas) FaceCamera(*GPSCanvas->node());
   const Node* camera = CameraNode();
@@ -404,6 +407,18 @@ void GPSMarker::ConvertGPSString() {
     Log::Error("GPSMarker " + node()->name() + ": \"" + form.text +
                "\" is no position in degrees, minutes and seconds");
   }
+}
+
+void GPSMarker::PrefetchSelf() const {
+  const char* self = reinterpret_cast<const char*>(this);
+  for (size_t offset = 0; offset < sizeof(GPSMarker); offset += 64)
+    __builtin_prefetch(self + offset);
+}
+
+void GPSMarker::PrefetchParts() const {
+  __builtin_prefetch(node());
+  goCylinder.Prefetch();
+  GPSCanvas.Prefetch();
 }
 
 void GPSMarker::Fields(FieldVisitor& v) {

@@ -112,6 +112,11 @@ class GPSMarker final : public Component {
 
   void Fields(FieldVisitor& v) override;
 
+  // Hints for passes over many markers (a refresh of every marker waits mostly for memory): the
+  // marker's own fields, then the references and nodes a refresh reads first.
+  void PrefetchSelf() const;
+  void PrefetchParts() const;
+
  private:
   void ApplyPlacement();
   void LayOutByKind();
@@ -119,15 +124,23 @@ class GPSMarker final : public Component {
   void ApplySetUpActivity();
   // The activity gates of the refresh; false: the refresh stops here.
   bool PassesActivityGates();
-  void RefreshCityTiles(float a);
+  // What a refresh chooses for the pin and the label. It is applied once, at the refresh's end
+  // and with the horizon, so that a marker behind the rim is not switched on and off again (each
+  // switch runs the enable and disable of every component below the node).
+  struct Shown {
+    bool pin;
+    bool label;
+  };
+  void RefreshCityTiles(float a, Shown& shown);
   void FaceCityTiles();
   void ApplyTileHeight();
-  void RefreshDataMarker(float a);
+  void RefreshDataMarker(float a, Shown& shown);
+  void ShowAsChosen(Shown shown, Node& canvas, const Node& camera);
   void ConvertGPSString();
   void FaceCamera(Node& canvasNode) const;
-  void SetLabelShown(bool shown);
 
   bool StandsOnGlobe() const;
+  bool BehindHorizon(const Node& camera) const;
 
   Ref<RotatingCamera> RotationCameraScript;
   int Counter = 0;

@@ -17,11 +17,22 @@
 namespace kst {
 namespace {
 
-// Destroyed markers left in a list are skipped.
+// Destroyed markers left in a list are skipped. The markers lie all over the heap and a refresh
+// does little with each, so a pass over thousands waits mostly for memory: the reference, the
+// marker and the nodes it reaches are asked for some places ahead, each step one place nearer,
+// so that the loads of several markers overlap.
 template <typename Each>
 void ForEachMarker(const std::vector<Ref<GPSMarker>>& markers, Each each) {
-  for (const Ref<GPSMarker>& m : markers)
-    if (GPSMarker* marker = m.get()) each(*marker);
+  constexpr size_t kAhead = 4;
+  const size_t n = markers.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 3 * kAhead < n) markers[i + 3 * kAhead].Prefetch();
+    if (i + 2 * kAhead < n)
+      if (const GPSMarker* ahead = markers[i + 2 * kAhead].get()) ahead->PrefetchSelf();
+    if (i + kAhead < n)
+      if (const GPSMarker* ahead = markers[i + kAhead].get()) ahead->PrefetchParts();
+    if (GPSMarker* marker = markers[i].get()) each(*marker);
+  }
 }
 
 }  // namespace
@@ -78,9 +89,13 @@ void ApplicationData::OptimizeMarker() {
 void ApplicationData::UpdateMarkers() {
   if (TakeCameraMove() && MarkerList) ForEachMarker(*MarkerList, [](GPSMarker& m) { m.Tick(); });
   if (!TakeMarkerRefresh()) return;
+  RefreshMarkers();
+  if (!tileManager) PrepareLabels(GlobeBaseMarkers.get(), 20, false);
+}
+
+void ApplicationData::RefreshMarkers() {
   if (MarkerList) ForEachMarker(*MarkerList, [](GPSMarker& m) { m.UpdateMarker(); });
   if (MarkerListData) ForEachMarker(*MarkerListData, [](GPSMarker& m) { m.UpdateMarker(); });
-  if (!tileManager) PrepareLabels(GlobeBaseMarkers.get(), 20, false);
 }
 
 }  // namespace kst

@@ -168,16 +168,20 @@ void TileManager::SetMeshCollidersState(Tile* t, bool state) {
 }
 
 void TileManager::UpdateMeshRenderers() {
+  // Every renderer, drawn now or not: a level of detail, a model or a view that shows later would
+  // otherwise keep the material's starting values and stand out beside its neighbours.
   bool any = false;
-  for (MeshRenderer* renderer : node()->GetComponentsInChildren<MeshRenderer>(false)) {
-    if (!renderer->enabled()) continue;
-    for (const std::shared_ptr<Material>& material : renderer->materials()) {
-      if (!material) continue;
-      material->SetFloat("_NormalStrength", _BumpStrength);
-      material->SetFloat("_Shininess", _Shininess);
-      material->SetFloat("_Glossiness", _Glossiness);
+  for (Node* root : {node(), CurvedTiles.get()}) {
+    if (!root) continue;
+    for (MeshRenderer* renderer : root->GetComponentsInChildren<MeshRenderer>(true)) {
+      for (const std::shared_ptr<Material>& material : renderer->materials()) {
+        if (!material) continue;
+        material->SetFloat("_NormalStrength", _BumpStrength);
+        material->SetFloat("_Shininess", _Shininess);
+        material->SetFloat("_Glossiness", _Glossiness);
+      }
+      any = true;
     }
-    any = true;
   }
   if (any) MatValuesChanged = false;
 }

@@ -66,8 +66,8 @@ class TileManager final : public Component {
 
   // Switches every active mesh collider of the tile's node and below on or off (no tile: nothing).
   static void SetMeshCollidersState(Tile* t, bool state);
-  // Pushes the three terrain material values into each active renderer's own material below the
-  // manager; MatValuesChanged stays set while there is no renderer.
+  // Pushes the three terrain material values into the own material of every renderer below the
+  // manager and the curved tiles, shown or not; MatValuesChanged stays set while there is none.
   void UpdateMeshRenderers();
 
   // The last tile whose name holds the name fragment of the position; none when no name does.

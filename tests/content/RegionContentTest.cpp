@@ -9,7 +9,9 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GlobeContent.h"
@@ -134,6 +136,90 @@ TEST(RegionContent, EveryCatalogueLineOpensARegionWhoseTilesLieInItsBoxAndDecode
   EXPECT_GT(tileBundles, 10000u);
 }
 
+// All that the 110 regions add to the content: their bundles (shared tiles once), the catalogue
+// and the panel's pictures, within the 400 MB the downloads may take.
+TEST(RegionContent, TheRegionsStayWithinTheirSizeBudget) {
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  std::set<std::string> bundles;
+  for (const auto& [key, level] : CatalogueLines()) {
+    bundles.insert(TileSceneCatalogue::BundleNameOf(key));
+    const std::optional<RegionScene> region = ReadRegion(key);
+    ASSERT_TRUE(region.has_value()) << key;
+    for (const std::string& tile : region->tiles) bundles.insert("tile_" + Ascii::Lowered(tile));
+  }
+  std::uintmax_t bytes = fs::file_size(GlobeContent::Dir() / "StreamingAssets/TileMaps.csv");
+  for (const std::string& name : bundles) bytes += fs::file_size(GlobeContent::BundleDir() / name);
+  for (const auto& picture :
+       fs::directory_iterator(GlobeContent::Dir() / "StreamingAssets/TileImages"))
+    bytes += picture.file_size();
+  EXPECT_GT(bundles.size(), 10000u);
+  EXPECT_LT(bytes, 400'000'000u) << bundles.size() << " bundles";
+}
+
+// Neighbouring tiles share the heights of their common edge: at every pair of levels, wherever
+// both have a sample on it (the coarse tiles of the region's scene included), so that no slit
+// opens where they meet.
+TEST(RegionContent, NeighbouringTilesMeetAlongTheirEdgesAtEveryLevel) {
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  std::optional<Bundle> region = GlobeContent::LoadBundle("loader_sizilien");
+  ASSERT_TRUE(region.has_value());
+  // A tile's meshes, finest first, then its coarse one; only the surface's vertices (a skirt's
+  // hang below the edge).
+  auto meshes = [&](const std::string& tile) {
+    std::vector<std::vector<Vec3>> out;
+    std::optional<Bundle> model = GlobeContent::LoadBundle("tile_" + Ascii::Lowered(tile));
+    if (!model) return out;
+    std::vector<const BundleAsset*> assets;
+    for (int level = 0; level < kLevels; ++level)
+      assets.push_back(model->Find(Ascii::Lowered(tile) + "_lod" + std::to_string(level)));
+    assets.push_back(region->Find(tile + "_coarse", AssetKind::Mesh));
+    for (const BundleAsset* asset : assets) {
+      std::string error;
+      std::optional<MeshData> mesh =
+          asset ? MeshData::Decode(asset->bytes, error) : std::optional<MeshData>();
+      if (!mesh) {
+        ADD_FAILURE() << tile << ": a mesh is missing or unreadable " << error;
+        return out;
+      }
+      out.push_back(mesh->vertices);
+    }
+    return out;
+  };
+  // (edge coordinate along it, height) of the vertices on one edge, in the pair's common frame:
+  // east–west neighbours meet at x = −5 of the western (+5 of the eastern), north–south ones at
+  // z = −5 of the southern.
+  auto edge = [](const std::vector<Vec3>& vertices, bool alongX, float at) {
+    std::map<int, float> out;
+    for (const Vec3& v : vertices) {
+      const float across = alongX ? v.z : v.x, along = alongX ? v.x : v.z;
+      if (std::fabs(across - at) < 1e-4f && !out.contains(std::lround(along * 300)))
+        out[std::lround(along * 300)] = v.y;
+    }
+    return out;
+  };
+  const struct {
+    const char *first, *second;
+    bool northward;
+  } kPairs[] = {{"N37E014", "N37E015", false}, {"N37E014", "N38E014", true}};
+  for (const auto& pair : kPairs) {
+    SCOPED_TRACE(std::string(pair.first) + " / " + pair.second);
+    const auto a = meshes(pair.first), b = meshes(pair.second);
+    ASSERT_EQ(a.size(), kLevels + 1u);
+    ASSERT_EQ(b.size(), kLevels + 1u);
+    int shared = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (size_t j = 0; j < b.size(); ++j) {
+        const auto ea = edge(a[i], pair.northward, -5), eb = edge(b[j], pair.northward, 5);
+        for (const auto& [along, height] : ea)
+          if (eb.contains(along)) {
+            ++shared;
+            EXPECT_EQ(height, eb.at(along)) << "levels " << i << " and " << j << " at " << along;
+          }
+      }
+    EXPECT_GT(shared, 100);
+  }
+}
+
 // A place of a region's labels: the row of the place table that names it.
 struct PlaceRow {
   std::string tile, code;
@@ -141,14 +227,16 @@ struct PlaceRow {
   float metres = 0;
 };
 
-std::optional<PlaceRow> FindPlace(const json& scene, const std::string& name) {
+// The first row of that name (and of a feature code starting with `code`).
+std::optional<PlaceRow> FindPlace(const json& scene, const std::string& name,
+                                  std::string_view code = "") {
   for (const auto& node : scene["nodes"]) {
     if (node.value("name", "") != "StaticMarkers") continue;
     for (const auto& group : node["children"][0]["children"]) {
       const json& table = group["components"][0]["fields"];
       const auto& names = table["Names"];
       for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
+        if (names[i] == name && table["FeatureCodes"][i].get<std::string>().starts_with(code))
           return PlaceRow{group["name"], table["FeatureCodes"][i], table["Populations"][i],
                           table["TileHights"][i].get<float>() * kMetresPerUnit};
     }
@@ -175,6 +263,45 @@ TEST(RegionContent, ARegionsLabelsAreItsPlacesWithTheirCodesPopulationsAndGround
   // Rome is no place of Sicily's.
   EXPECT_FALSE(FindPlace(sicily->scene, "Rome").has_value());
 }
+
+// Natural features of the curated table (content/globe/features.tsv) inside a region's box: each
+// is a label of the tile it stands on, with its feature code, the features' population mark
+// and the terrain height under it (the data's, so summits read low: see the heights below).
+struct KnownFeature {
+  const char* name;
+  const char* region;
+  const char* tile;  // the place group the label belongs to
+  const char* code;
+  float minMetres, maxMetres;
+};
+
+constexpr KnownFeature kKnownFeatures[] = {
+    {"Mount Etna", "Sizilien", "Places_N37E014", "VLC", 2300, 3357},
+    {"Mont Blanc", "France", "Places_N45E006", "MT", 3000, 4806},
+    {"Lake Geneva", "France", "Places_N46E006", "LK", 300, 420},
+    {"Lake Titicaca", "Bolivia", "Places_S16W070", "LK", 3750, 3880},
+    {"Mount Fuji", "Japan", "Places_N35E138", "VLC", 1500, 3776},
+    {"Kilimanjaro", "TanzZamZimMoz", "Places_S04E037", "VLC", 4000, 5895},
+    {"Grand Canyon", "GrandCanyon", "Places_N36W113", "CNYN", 700, 2800},
+};
+
+class RegionFeatures : public ::testing::TestWithParam<KnownFeature> {};
+
+TEST_P(RegionFeatures, ANaturalFeatureIsALabelOfItsTile) {
+  if (!GlobeContent::Available()) GTEST_SKIP() << "the content is not built (scripts/content.sh)";
+  const KnownFeature& k = GetParam();
+  const std::optional<RegionScene> region = ReadRegion(k.region);
+  ASSERT_TRUE(region.has_value());
+  // The town of Grand Canyon is a label of its own beside the canyon's.
+  const std::optional<PlaceRow> row = FindPlace(region->scene, k.name, k.code);
+  ASSERT_TRUE(row.has_value()) << k.name << " is no label of " << k.region;
+  EXPECT_EQ(row->tile, k.tile);
+  EXPECT_EQ(row->population, 999999999);  // the mark the globe's features carry too
+  EXPECT_GE(row->metres, k.minMetres);
+  EXPECT_LE(row->metres, k.maxMetres);
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, RegionFeatures, ::testing::ValuesIn(kKnownFeatures), CaseName());
 
 struct KnownHeight {
   const char* name;

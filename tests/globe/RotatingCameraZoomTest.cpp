@@ -101,16 +101,17 @@ TEST_F(ZoomButtons, TheSphereCameraOnlySetsItsTargetAndTheFinalMoveFollows) {
     camera->CameraIsOnSphere = true;
     camera->IdleRotationSpeed = speed;
     camera->RestrictionHight = -1000;
+    camera->ZoomSpeed = 1;  // the sphere rig's
     // Keyboard steering would put the camera on its target at once.
     camera->OptionsAllowKeyboardControl = false;
     Step();
     zoomIn->PointerDown();
     Step();
     zoomIn->PointerUp();
-    // The step set the target 0.01 forward; with speed 1 the final move lands on it, with
-    // speed 0 the camera stays.
-    EXPECT_NEAR(camera->TargetPosition.z, -4.99f, 1e-5f) << speed;
-    EXPECT_NEAR(camera->node()->position().z, speed == 1 ? -4.99f : -5.0f, 1e-5f) << speed;
+    // The step set the target 2 % of the distance of 5 closer; with speed 1 the final move
+    // lands on it, with speed 0 the camera stays.
+    EXPECT_NEAR(camera->TargetPosition.z, -4.9f, 1e-5f) << speed;
+    EXPECT_NEAR(camera->node()->position().z, speed == 1 ? -4.9f : -5.0f, 1e-5f) << speed;
     Step();
     Remove(camera);
   }

@@ -49,6 +49,15 @@ TEST(GlobeHorizon, APinsTopIsSeenAgainstTheGlobeOnlyInsideItsOutline) {
   EXPECT_FALSE(SeenAgainstGlobe(Vec3(0), Vec3(0, 0, -90), eye));
 }
 
+// Counts how often its node is switched on and off.
+class SwitchCounter final : public Component {
+  KST_COMPONENT(SwitchCounter)
+ public:
+  void OnEnable() override { ++switches; }
+  void OnDisable() override { ++switches; }
+  int switches = 0;
+};
+
 struct HorizonCase {
   const char* name;
   MarkerType kind;
@@ -105,10 +114,16 @@ TEST_P(MarkerBehindTheGlobe, HidesPinAndLabelAndGivesThemBack) {
   EXPECT_EQ(LabelShown(m), label && !c.hides);
   EXPECT_EQ(PinShown(m), pin && !c.hides);
   EXPECT_EQ(m.hiddenByHorizon(), c.hides);
-  // A refresh while behind keeps them hidden.
+  // A refresh while behind keeps them hidden, without switching them on and off on the way
+  // (each switch runs the enable and disable of everything below).
+  auto* pinSwitches = m.goCylinder->AddComponent<SwitchCounter>();
+  auto* labelSwitches = m.GPSCanvas->node()->AddComponent<SwitchCounter>();
+  const int pinBefore = pinSwitches->switches, labelBefore = labelSwitches->switches;
   m.UpdateMarker();
   EXPECT_EQ(LabelShown(m), label && !c.hides);
   EXPECT_EQ(PinShown(m), pin && !c.hides);
+  EXPECT_EQ(pinSwitches->switches, pinBefore);
+  EXPECT_EQ(labelSwitches->switches, labelBefore);
   // 55° round the foot faces the camera (the horizon is 70.5° round), but the top of a pin 5
   // units tall shows past the rim (the outline is 19.5° off the eye's axis, that top 21.4°).
   CameraRound(m, 55);

@@ -120,9 +120,9 @@ std::optional<ScreenBox> ClickThrough::BoxOf(std::string_view path) const {
   return ScreenBox{std::string(path), corners[0].x, corners[0].y, corners[2].x, corners[2].y};
 }
 
-::testing::AssertionResult ClickThrough::Tap(std::string_view path, int settleFrames) {
+::testing::AssertionResult ClickThrough::Reachable(std::string_view path, ScreenBox& box) const {
   if (auto shown = Shown(path); !shown) return shown << " (not tapped)";
-  const ScreenBox box = *BoxOf(path);
+  box = *BoxOf(path);
   const Vec2 centre = box.Centre();
   const Selectable* top = WidgetHitTest::TopSelectable(centre);
   if (!top || !SameWidget(top->node(), Find(path))) {
@@ -133,8 +133,25 @@ std::optional<ScreenBox> ClickThrough::BoxOf(std::string_view path) const {
                             : hits.front().graphic->node()->path())
            << (top ? "" : " (no enabled widget there)") << " (not tapped)";
   }
-  TapAt(centre, settleFrames);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ClickThrough::Tap(std::string_view path, int settleFrames) {
+  ScreenBox box;
+  if (auto reachable = Reachable(path, box); !reachable) return reachable;
+  TapAt(box.Centre(), settleFrames);
   return ::testing::AssertionSuccess() << "tapped " << box;
+}
+
+::testing::AssertionResult ClickThrough::Hold(std::string_view path, int frames, int settleFrames) {
+  ScreenBox box;
+  if (auto reachable = Reachable(path, box); !reachable) return reachable;
+  scene_.Queue(PointerMoved{box.Centre()});
+  scene_.Queue(MouseButtonChanged{0, true});
+  scene_.Step(frames);
+  scene_.Queue(MouseButtonChanged{0, false});
+  scene_.Step(1 + settleFrames);
+  return ::testing::AssertionSuccess() << "held " << box << " for " << frames << " frames";
 }
 
 ::testing::AssertionResult ClickThrough::TapInScene(const Node& widget, int settleFrames) {

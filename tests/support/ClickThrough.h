@@ -78,6 +78,9 @@ class ClickThrough {
   // as the canvas's camera shows it. Fails (without tapping) when it is hidden, behind the camera
   // or outside the screen, or when another widget takes the tap there.
   ::testing::AssertionResult TapInScene(const Node& widget, int settleFrames = 3);
+  // Presses the widget at its centre, keeps it pressed for `frames` frames, releases it and runs
+  // `settleFrames` frames; fails (without pressing) as Tap does.
+  ::testing::AssertionResult Hold(std::string_view path, int frames, int settleFrames = 2);
   // Taps a screen point (press and release on the next two frames).
   void TapAt(const Vec2& point, int settleFrames = 3);
   // Presses and releases a key on the next two frames, then runs `settleFrames` frames.
@@ -119,6 +122,9 @@ class ClickThrough {
   ::testing::AssertionResult AllCarryTextIds(const std::vector<std::string>& writtenByCode) const;
 
  private:
+  // Whether a tap at the widget's centre reaches it; its rectangle goes into `box`.
+  ::testing::AssertionResult Reachable(std::string_view path, ScreenBox& box) const;
+
   MainScene& scene_;
 };
 

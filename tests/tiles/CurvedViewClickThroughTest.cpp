@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
 #include "markers/GPSMarker.h"
@@ -21,8 +20,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "support/ClickThrough.h"
-#include "support/MainScene.h"
+#include "support/ContentScene.h"
 #include "tiles/CurvedCopy.h"
 #include "tiles/SphereProjection.h"
 #include "tiles/Tile.h"
@@ -35,19 +33,15 @@ namespace {
 constexpr const char* kSwitch =
     "Root/CanvasInGameMenu/UI_InGameMenu/TileCurvedSwitcherPanel/TileCurvedSwitcher";
 constexpr const char* kLegend = "Root/CanvasInGameMenu/UI_InGameMenu/HeightGradientDisplay";
+constexpr const char* kZoomIn = "Root/CanvasTileView/PanelOneFingerControl/ButtonZoomIn";
+constexpr const char* kZoomOut = "Root/CanvasTileView/PanelOneFingerControl/ButtonZoomOut";
 
-class CurvedViewClickThrough : public ::testing::Test {
+class CurvedViewClickThrough : public ContentScene<> {
  protected:
   void SetUp() override {
-    if (!GlobeContent::Available())
-      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-    ui.SetScreen(1280, 720);
-    ASSERT_TRUE(scene.LoadAndStartUp());
-    ado = ApplicationData::GetADO();
-    gc = ado->gc.get();
-    gc->GUICommand("LoadTileDemo1");
-    ASSERT_TRUE(scene.RunUntil(
-        [&] { return ado->tileManager && !gc->m_DownloadRunning && ado->tileManager->cam; }));
+    ContentScene::SetUp();
+    if (!Started()) return;
+    ASSERT_TRUE(OpenRegion(scene, "LoadTileDemo1"));
     tiles = ado->tileManager.get();
     // Down to 10 units over the middle of Sicily, until the nearby detailed tiles are there.
     RotatingCamera& flat = *tiles->cam;
@@ -105,10 +99,6 @@ class CurvedViewClickThrough : public ::testing::Test {
     scene.Step(2);
   }
 
-  MainScene scene;
-  ClickThrough ui{scene};
-  ApplicationData* ado = nullptr;
-  GUIControl* gc = nullptr;
   TileManager* tiles = nullptr;
 };
 
@@ -214,6 +204,31 @@ TEST_F(CurvedViewClickThrough, TheWheelAndPageKeysZoomTheSphereCameraByItsDistan
   EXPECT_GT(glm::length(sphere.node()->position()), SphereProjection::kRadius);
   for (int i = 0; i < 80; ++i) Wheel(-1);
   EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMax, 1e-3f);
+}
+
+// The one-finger control's zoom buttons, held, move the sphere camera by a share of its distance
+// too: as visibly far out as close in, back out again, and no farther than its limits.
+TEST_F(CurvedViewClickThrough, TheOnScreenZoomButtonsZoomTheSphereCameraByItsDistance) {
+  RotatingCamera& sphere = SwitchToCurved();
+  for (const float start : {0.5f, 5.0f, 40.0f}) {
+    SCOPED_TRACE(start);
+    const Vec3 over = sphere.RotationPoint;
+    sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * start;
+    scene.Step(3);
+    const float d0 = Distance(sphere);
+    ASSERT_NEAR(d0, start, 1e-3f * start);
+    ASSERT_TRUE(ui.Hold(kZoomIn, 15));
+    const float nearer = Distance(sphere);
+    EXPECT_LT(nearer, 0.85f * d0) << "half a second of the + button";
+    EXPECT_GT(nearer, 0.5f * d0) << "but not in a leap";
+    ASSERT_TRUE(ui.Hold(kZoomOut, 15));
+    EXPECT_GT(Distance(sphere), 1.2f * nearer) << "half a second of the - button";
+  }
+  ASSERT_TRUE(ui.Hold(kZoomIn, 400));
+  EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMin, 1e-3f);
+  EXPECT_GT(glm::length(sphere.node()->position()), SphereProjection::kRadius);
+  ASSERT_TRUE(ui.Hold(kZoomOut, 400));
+  EXPECT_NEAR(Distance(sphere), sphere.RestrictionDistanceMax, 1e-2f);
 }
 
 // Turning the sphere camera up or down, by keys or by a quick drag, keeps it between just above

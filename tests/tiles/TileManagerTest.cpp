@@ -160,21 +160,52 @@ TEST_P(TileHeightFactor, StretchesTheTilesAndLowersTheDetailBias) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileHeightFactor, ::testing::ValuesIn(kFactors), CaseName());
 
+// The values reach the renderers that are not drawn at the moment too: the levels of detail a
+// model's group has switched off, a model's part that is inactive, and the curved view's coarse
+// tiles while the flat view shows. Each would show the material's starting values later.
 TEST_F(TileManagerTest, MaterialValuesReachEveryRenderersOwnMaterial) {
   Tile* tile = AddTile("N00E000", 0, 0);
+  const auto terrain = tile->node()->GetComponent<MeshRenderer>()->sharedMaterial();
+  auto addRenderer = [&](const char* name, Node* parent) {
+    Node* node = Node::Create(name, parent);
+    auto* renderer = node->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(terrain);
+    return renderer;
+  };
+  Node* curved = Node::Create("CurvedTiles");
+  curved->SetActive(false);
+  manager->CurvedTiles = curved;
   StartRegion(Vec3(0, 0, 0));
   EXPECT_FALSE(manager->MatValuesChanged);
+  Node* model = Node::Create("n00e000", tile->node());
+  MeshRenderer* drawn = addRenderer("LOD0", model);
+  MeshRenderer* levelOff = addRenderer("LOD1", model);
+  levelOff->SetEnabled(false);
+  Node* inactive = Node::Create("Part", model);
+  inactive->SetActive(false);
+  const std::vector<std::pair<const char*, MeshRenderer*>> renderers = {
+      {"coarse tile", tile->node()->GetComponent<MeshRenderer>()},
+      {"drawn level", drawn},
+      {"level switched off", levelOff},
+      {"inactive part", addRenderer("Inside", inactive)},
+      {"curved coarse tile", addRenderer("N00E000", curved)},
+  };
   manager->_BumpStrength = 2;
   manager->_Shininess = 0.75f;
   manager->_Glossiness = 0.5f;
   manager->MatValuesChanged = true;
   scene.Step();
   EXPECT_FALSE(manager->MatValuesChanged);
-  auto material = tile->node()->GetComponent<MeshRenderer>()->material();
-  ASSERT_NE(material, nullptr);
-  EXPECT_FLOAT_EQ(material->GetFloat("_NormalStrength"), 2);
-  EXPECT_FLOAT_EQ(material->GetFloat("_Shininess"), 0.75f);
-  EXPECT_FLOAT_EQ(material->GetFloat("_Glossiness"), 0.5f);
+  for (const auto& [what, renderer] : renderers) {
+    SCOPED_TRACE(what);
+    auto material = renderer->sharedMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_NE(material, terrain) << "its own copy";
+    EXPECT_FLOAT_EQ(material->GetFloat("_NormalStrength"), 2);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Shininess"), 0.75f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Glossiness"), 0.5f);
+  }
+  Engine::Get().DestroyImmediate(curved);
 }
 
 struct LookUpCase {

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
+#include "tools/place-rows/PlaceColumns.h"
 #include "tools/places/LabelPoint.h"
 
 namespace kst {
@@ -33,7 +35,8 @@ std::optional<std::vector<PlaceRow>> ReadCountryLabels(const std::filesystem::pa
                                                        std::string& error) {
   std::optional<TopoJson> topo = TopoJson::Load(topoJson, error);
   if (!topo) return std::nullopt;
-  std::vector<PlaceRow> rows;
+  // Each country with the area of its largest polygon.
+  std::vector<std::pair<double, PlaceRow>> sized;
   for (const TopoJson::Feature& country : topo->Features("countries")) {
     if (country.name.empty() || country.polygons.empty()) continue;
     std::vector<GeoLine> largest;
@@ -60,12 +63,19 @@ std::optional<std::vector<PlaceRow>> ReadCountryLabels(const std::filesystem::pa
     row.lon = at.lon > 180 ? at.lon - 360 : at.lon;
     row.population = kFeaturePopulation;
     row.priority = PriorityOf(row.featureCode, row.population);
-    rows.push_back(std::move(row));
+    sized.emplace_back(largestArea, std::move(row));
   }
-  if (rows.empty()) {
+  if (sized.empty()) {
     error = topoJson.string() + ": no named countries";
     return std::nullopt;
   }
+  // Larger countries first: countries share priority and population, so where two labels
+  // overlap on the screen the one earlier in the table is drawn (the United Kingdom, not the
+  // Isle of Man; Italy, not the Vatican).
+  std::stable_sort(sized.begin(), sized.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<PlaceRow> rows;
+  for (auto& [area, row] : sized) rows.push_back(std::move(row));
   return rows;
 }
 
@@ -116,27 +126,11 @@ std::optional<std::vector<PlaceRow>> ReadCuratedFeatures(const std::filesystem::
 bool WritePlacesScene(const std::vector<PlaceRow>& rows, const std::filesystem::path& out,
                       std::string& error) {
   using nlohmann::json;
-  json names = json::array(), ascii = json::array(), codes = json::array(), zones = json::array();
-  json lats = json::array(), lons = json::array(), pops = json::array(), elevs = json::array();
-  json dems = json::array(), prios = json::array();
-  for (const PlaceRow& r : rows) {
-    names.push_back(r.name), ascii.push_back(r.asciiName), codes.push_back(r.featureCode);
-    zones.push_back(r.timeZone), lats.push_back(r.lat), lons.push_back(r.lon);
-    pops.push_back(r.population), elevs.push_back(r.elevation), dems.push_back(r.dem);
-    prios.push_back(r.priority);
-  }
-  const json fields = {{"Template", "MarkerTileCity"},
-                       {"RotationCamera", "Root/UI_CamRotator/MainRotationCamera"},
-                       {"Names", names},
-                       {"AsciiNames", ascii},
-                       {"FeatureCodes", codes},
-                       {"TimeZones", zones},
-                       {"Latitudes", lats},
-                       {"Longitudes", lons},
-                       {"Populations", pops},
-                       {"Elevations", elevs},
-                       {"DEMs", dems},
-                       {"Priorities", prios}};
+  PlaceColumns columns;
+  for (const PlaceRow& r : rows) columns.Add(r, r.lon, r.priority);
+  json fields = columns.Fields();
+  fields["Template"] = "MarkerTileCity";
+  fields["RotationCamera"] = "Root/UI_CamRotator/MainRotationCamera";
   const json scene = {
       {"nodes", json::array({{{"name", "GlobePlaces"},
                               {"components",

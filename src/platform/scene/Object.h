@@ -46,6 +46,8 @@ class RefBase {
   Object* object() const { return token_ ? token_->object : nullptr; }
   void Reset(const Object* o = nullptr) { token_ = o ? o->lifeToken() : nullptr; }
   bool operator==(const RefBase& other) const { return object() == other.object(); }
+  // Asks the processor to load what object() reads (a hint for passes over many references).
+  void Prefetch() const { __builtin_prefetch(token_.get()); }
 
  private:
   std::shared_ptr<LifeToken> token_;

@@ -1,8 +1,8 @@
 // The globe's labels drawn: the camera over Europe where the capitals' labels show, the frame
 // drawn off-screen on Mesa with the labels and again without them, and the difference looked for
 // where Paris and Berlin project and over open sea; and the crowded view with every city shown,
-// drawn with and without the decluttering of overlapping labels. Skipped when the globe content
-// is not built (scripts/content.sh).
+// drawn with and without the decluttering of overlapping labels, and with the pins drawn one by
+// one or as instanced groups. Skipped when the globe content is not built (scripts/content.sh).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -110,6 +110,14 @@ class GlobeLabelsRenderingTest : public test::RenderingFixture {
     }
     return states;
   }
+  // 12 units above 50° N 7° E with every city of the city display shown: labels and pins crowd.
+  void CrowdOverEurope() {
+    Camera()->SetPosition(52.0f * GlobeGeometry::Direction(50, 7));
+    Camera()->LookAt(Vec3(0));
+    gui_->CityDisplay->SetValue(9);
+    gui_->UpdateCityDisplay();
+    RefreshMarkers();
+  }
   static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     return ChangedAround(a, b, Vec3(kW / 2, kH / 2, 0), std::max(kW, kH));
   }
@@ -142,12 +150,7 @@ TEST_F(GlobeLabelsRenderingTest, CapitalLabelsShowOverEuropeAndNothingOverOpenSe
 }
 
 TEST_F(GlobeLabelsRenderingTest, DeclutteringLeavesCrowdedLabelsOutOfThePictureOnly) {
-  // 12 units above 50° N 7° E with every city of the city display shown: labels crowd.
-  Camera()->SetPosition(52.0f * GlobeGeometry::Direction(50, 7));
-  Camera()->LookAt(Vec3(0));
-  gui_->CityDisplay->SetValue(9);
-  gui_->UpdateCityDisplay();
-  RefreshMarkers();
+  CrowdOverEurope();
   const std::vector<bool> states = ActiveStates();
   const Vec3 paris = Projected("Paris"), berlin = Projected("Berlin");
 
@@ -169,6 +172,31 @@ TEST_F(GlobeLabelsRenderingTest, DeclutteringLeavesCrowdedLabelsOutOfThePictureO
   // Fewer label pixels than the crowded picture.
   EXPECT_LT(Changed(decluttered, bare), Changed(crowded, bare));
   RecordProperty("labelsLeftOut", static_cast<int>(left));
+}
+
+TEST_F(GlobeLabelsRenderingTest, PinsDrawnAsGroupsMakeTheSamePictureInFewerCalls) {
+  CrowdOverEurope();  // dozens of pins in view
+  renderer_->SetInstancing(false);
+  ASSERT_TRUE(renderer_->DrawFrame(true));
+  const long oneByOne = renderer_->stats().drawCalls;
+  const std::vector<uint8_t> single = renderer_->ReadFrame();
+  renderer_->SetInstancing(true);
+  ASSERT_TRUE(renderer_->DrawFrame(true));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const long grouped = renderer_->stats().drawCalls;
+  const std::vector<uint8_t> instanced = renderer_->ReadFrame();
+  EXPECT_LT(grouped + 30, oneByOne) << "the pins in view take a call each one by one";
+  ASSERT_EQ(instanced.size(), single.size());
+  int differing = 0;
+  for (size_t i = 0; i < single.size(); ++i)
+    differing += std::abs(int(single[i]) - int(instanced[i])) > 2;
+  EXPECT_EQ(differing, 0);
+  // The pins are in the picture: without the places it differs.
+  scene_->engine().Find(kPlaces)->SetActive(false);
+  ASSERT_TRUE(renderer_->DrawFrame(true));
+  EXPECT_GT(Changed(instanced, renderer_->ReadFrame()), 200);
+  RecordProperty("drawCallsOneByOne", static_cast<int>(oneByOne));
+  RecordProperty("drawCallsGrouped", static_cast<int>(grouped));
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ const ChangeCase kChanges[] = {
      [](Chain& c) {
        c.top->LookAt({0, 10, 10});
      }},
+    // A placement set to the value it has keeps what lies below; the next real change still
+    // reaches the leaf.
+    {"middle set to its own placement, then turned",
+     [](Chain& c) {
+       c.middle->SetLocalPosition(c.middle->localPosition());
+       c.middle->SetLocalRotation(c.middle->localRotation());
+       c.middle->SetLocalScale(c.middle->localScale());
+       (void)c.leaf->position();
+       c.middle->SetLocalEulerAngles({0, 0, 15});
+     }},
+    {"leaf set to its own placement, then moved",
+     [](Chain& c) {
+       c.leaf->SetLocalRotation(c.leaf->localRotation());
+       c.leaf->SetLocalPosition({2, 1, 0});
+     }},
 };
 
 class KeptPlacement : public ::testing::TestWithParam<ChangeCase> {
