@@ -181,6 +181,10 @@ class ApplicationData final : public Component {
   // Starts the start-up sequence as a frame task.
   void Start() override;
   void Update() override;
+  // The markers follow the camera once it has moved in the frame (UpdateMarkers), so that none
+  // shows for a frame where the camera no longer sees it.
+  bool UsesLateUpdate() const override { return true; }
+  void LateUpdate() override;
   void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
   // The address of the tile-map catalogue on this platform.
   static std::string CatalogueAddress(const Environment& environment);
@@ -207,6 +211,7 @@ class ApplicationData final : public Component {
 
   // ----- View and pointer -----
   Vec3 OldCamPosition{0};
+  bool markerRefreshWanted_ = false;
 
   // ----- Localisation -----
   Ref<Localization> LData;
@@ -359,9 +364,13 @@ class ApplicationData final : public Component {
   // marker list exists; the new position is then taken. The markers get their periodic tick in
   // exactly these frames, so a still camera costs no marker work.
   bool TakeCameraMove();
-  // True when this frame asks for a full marker refresh: the primary pointer button was released
-  // or the scroll wheel turned. The camera position is then taken when the marker list exists.
+  // True when this frame asks for a full marker refresh: the primary pointer button was released,
+  // the scroll wheel turned, or a view was entered (RequestMarkerRefresh). The camera position is
+  // then taken when the marker list exists.
   bool TakeMarkerRefresh();
+  // The next marker tick refreshes every marker: a view shows, and markers made while the main
+  // menu showed come up as the view's camera sees them.
+  void RequestMarkerRefresh() { markerRefreshWanted_ = true; }
 };
 
 }  // namespace kst

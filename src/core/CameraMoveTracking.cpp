@@ -1,6 +1,8 @@
 // The application state's per-frame bookkeeping of the active camera's position: markers are
-// ticked only in frames in which the camera moved, and refreshed fully on a pointer release or a
-// turn of the wheel.
+// ticked only in frames in which the camera moved, and refreshed fully on a pointer release, a
+// turn of the wheel, or when asked (a view was entered).
+#include <utility>
+
 #include "core/ApplicationData.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/Node.h"
@@ -17,7 +19,8 @@ bool ApplicationData::TakeCameraMove() {
 
 bool ApplicationData::TakeMarkerRefresh() {
   const InputState& input = InputState::Current();
-  if (!input.GetMouseButtonUp(0) && input.GetAxis("Mouse ScrollWheel") == 0) return false;
+  const bool asked = std::exchange(markerRefreshWanted_, false);
+  if (!asked && !input.GetMouseButtonUp(0) && input.GetAxis("Mouse ScrollWheel") == 0) return false;
   if (ActiveCamera && MarkerList) OldCamPosition = ActiveCamera->position();
   return true;
 }

@@ -1,4 +1,5 @@
-// The application state's per-frame routine: is the pointer over an interface panel?
+// The application state's per-frame routine: is the pointer over an interface panel? And, once
+// the cameras have moved, the markers' tick.
 #include <array>
 
 #include "core/ApplicationData.h"
@@ -26,8 +27,10 @@ bool PanelContains(Node& panel, const Vec2& screenPoint) {
 
 void ApplicationData::Update() {
   UpdatePointerOverPanel();
-  if (!ActiveCamera) return;
-  UpdateMarkers();
+}
+
+void ApplicationData::LateUpdate() {
+  if (ActiveCamera) UpdateMarkers();
 }
 
 void ApplicationData::UpdatePointerOverPanel() {

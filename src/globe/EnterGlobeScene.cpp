@@ -129,6 +129,8 @@ void GUIControl::ShowViewBar() {
   SetMenuCameraRotation(false);
   SetShown(UI_MainMenu, false);
   SetShown(UI_InGameMenu, true);
+  // The markers come up as the view's camera sees them, without waiting for a tap.
+  if (ADO) ADO->RequestMarkerRefresh();
 }
 
 void GUIControl::SetMenuCameraRotation(bool menu) {

@@ -278,7 +278,15 @@ bool GPSMarker::StandsOnGlobe() const {
 }
 
 bool GPSMarker::BehindHorizon(const Node& camera) const {
-  return StandsOnGlobe() && BehindGlobeHorizon(node()->position(), node()->up(), camera.position());
+  if (!StandsOnGlobe()) return false;
+  const Vec3 centre = node()->position();
+  const Vec3 eye = camera.position();
+  if (BehindGlobeHorizon(centre, node()->up(), eye)) return true;
+  // A pin standing on the ground also hides while its top, where the label sits, would show past
+  // the rim near the limb; a satellite's sign hangs in the sky and may.
+  const Node* canvas = GPSCanvas ? GPSCanvas->node() : nullptr;
+  return canvas && GPSMarkerType != MarkerType::SignSat &&
+         !SeenAgainstGlobe(centre, canvas->position(), eye);
 }
 
 void GPSMarker::ShowAsChosen(Shown shown, Node& canvas, const Node& camera) {

@@ -77,11 +77,12 @@ class GPSMarker final : public Component {
   // One refresh of visibility, size, facing and height.
   void UpdateMarker();
   // The periodic tick: converts a pending GPSString, and refreshes on every 31st tick; every tick
-  // keeps a globe marker whose foot has turned behind the globe's rim hidden.
+  // keeps a globe marker that has turned past the globe's rim hidden.
   void Tick();
   // Hides the pin and label of a marker on the globe while the point it stands on is on the far
-  // side of the globe as the camera sees it (its pin would otherwise stick out past the rim), and
-  // gives them back the state the last refresh chose once that point faces the camera again.
+  // side of the globe as the camera sees it, or while the top of its pin would show past the rim
+  // (near the limb), and gives them back the state the last refresh chose once the globe is
+  // behind the whole pin again.
   void FollowHorizon();
   bool hiddenByHorizon() const { return hiddenByHorizon_; }
   // Texts and label styles from the marker's data (MarkerText.cpp).

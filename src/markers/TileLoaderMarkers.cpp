@@ -84,6 +84,10 @@ Task ApplicationData::LoadMarker(std::string address) {
     MarkerParent->SetEulerAngles(Vec3(0, kGroupYaw, 0));
     Node* global = Engine::Get().Find("StaticMarkersGlobal");
     if (global && MarkerParent->parent() != global) MarkerParent->SetParent(global, true);
+    // The turn moved every region marker: they are refreshed where they now stand (the others
+    // stay as their last refresh left them).
+    for (GPSMarker* marker : MarkerParent->GetComponentsInChildren<GPSMarker>(true))
+      marker->UpdateMarker();
   }
   UpdateMarkerList();
   EndMarkerListBatch();  // the last part's rebuild, with the line above's

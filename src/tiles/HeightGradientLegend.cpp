@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kLineX = -30;
 constexpr float kLineWidth = 60;
+// The least distance between two lines: a label's height, so that no two labels overlap.
+constexpr float kLabelSpacing = 18;
 
 }  // namespace
 
@@ -21,7 +23,10 @@ void HeightGradientLegend::Start() {
 }
 
 void HeightGradientLegend::Update() {
-  if (!update) return;
+  // Rebuilt when asked, and when the legend got taller or lower (on a low screen).
+  const auto* own = node()->GetComponent<RectTransform>();
+  const bool resized = own && own->rect().height != m_PixelHeightUIElement;
+  if (!update && !resized) return;
   if (LineListGroup)
     for (const auto& child : LineListGroup->children()) Engine::Get().Destroy(child.get());
   update = false;
@@ -33,8 +38,15 @@ void HeightGradientLegend::Build() {
   m_PixelHeightUIElement = own ? own->rect().height : 0;
   m_HeightInScene = m_HeightMax - m_HeightMin;
   if (!LineTemplate || !LineListGroup) return;
+  // On a low legend the step doubles until the labels no longer overlap.
+  int step = m_LegendHeightSteps;
+  const float pixelsPerMetre =
+      m_HeightInScene > 0 ? m_PixelHeightUIElement / m_HeightInScene : 0.0f;
+  while (step > 0 && static_cast<float>(step) * pixelsPerMetre < kLabelSpacing &&
+         step < m_HeightInScene)
+    step *= 2;
   for (const HeightLegendLine& line :
-       HeightLegendLines(m_HeightMin, m_HeightMax, m_LegendHeightSteps, m_PixelHeightUIElement)) {
+       HeightLegendLines(m_HeightMin, m_HeightMax, step, m_PixelHeightUIElement)) {
     Node* tick = LineTemplate->Instantiate(LineListGroup.get());
     tick->SetLocalScale(Vec3(1));
     tick->SetLocalPosition(Vec3(kLineX, line.y, 0));

@@ -74,10 +74,12 @@ void TileChangeBump(GUIControl& gc) {
 void TileChangeGlossyStrength(GUIControl& gc) {
   TileManager* manager = AnyTileManager();
   const auto step = StepOf(gc.OptionsSliderTileGlossMulti, kGlossStrengths);
-  if (!manager || !step) return;
+  if (!manager || !step || !gc.applicationData()) return;
   manager->_Glossiness = kGlossStrengths[*step];
+  // On one line, in the interface's language, like the other sliders' labels (a second line
+  // did not fit the label, so the value never showed).
   SetLabel(gc.OptionsSliderTileGlossMultiText,
-           "Glossy Multiplicator:\n" + Times(manager->_Glossiness));
+           gc.applicationData()->Loka("OPTIONS_TILES_GLOSSMULTI", Times(manager->_Glossiness)));
   manager->MatValuesChanged = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/ApplicationData.h"
@@ -40,12 +41,15 @@ constexpr std::array<std::string_view, 6> kManualLanguages = {"DE", "EN", "FR", 
 constexpr std::string_view kManualPagePrefix = "ManualPage";
 constexpr int kGermanIndex = 0;
 
+void ShowCantOpen(GUIControl& gc, const std::string& address) {
+  if (const ApplicationData* ado = gc.applicationData())
+    gc.ShowNotice(ado->Loka("APP_CANT_OPEN_PAGE", address));
+}
+
 // Opens a page; when no browser takes it, the interface says so instead of nothing happening.
 void OpenPage(GUIControl& gc, std::string_view setting, std::string_view suffix = {}) {
   const std::string address = BuildSettings::Global().GetString(setting) + std::string(suffix);
-  if (Browser::OpenURL(address)) return;
-  if (const ApplicationData* ado = gc.applicationData())
-    gc.ShowNotice(ado->Loka("APP_CANT_OPEN_PAGE", address));
+  if (!Browser::OpenURL(address)) ShowCantOpen(gc, address);
 }
 
 template <const SiblingApp& App>
@@ -99,6 +103,14 @@ constexpr CommandEntry kExternalPageCommands[] = {
 
 void AddExternalPageCommands(CommandTable& table) {
   table.Add(CommandSection::ExternalPages, kExternalPageCommands);
+}
+
+void GUIControl::FollowOpenedPages() {
+  Browser* browser = Browser::Current();
+  if (!browser) return;
+  browser->Poll();
+  while (const std::optional<std::string> address = browser->TakeUnopened())
+    ShowCantOpen(*this, *address);
 }
 
 }  // namespace kst

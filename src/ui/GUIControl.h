@@ -230,6 +230,10 @@ class GUIControl final : public Component, public CommandSink {
   // (GUIControlNotice.cpp); the per-frame routine takes it down.
   void ShowNotice(const std::string& text);
   void UpdateNotice(float dt);
+  // Follows the pages handed to the browser: one that could not be opened after all (the
+  // desktop's opener found no browser) gets the notice line that a refused one gets at once
+  // (ExternalPageCommands.cpp).
+  void FollowOpenedPages();
   // The globe view's "Loading…" while a map library is fetched or loaded (GUIControlNotice.cpp).
   void ShowLibraryLoading();
 

@@ -87,6 +87,7 @@ void GUIControl::Update() {
   ShowSceneInfo(dt);
   ShowQuitHint(dt);
   UpdateNotice(dt);
+  FollowOpenedPages();
   ShowLibraryLoading();
 }
 

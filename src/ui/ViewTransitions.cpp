@@ -28,11 +28,13 @@ constexpr std::array kTileSceneWidgets = {
     KST_GC_NODE(PanelOneFingerControl),
 };
 
-// What the main menu hides of the views and the tutorial.
+// What the main menu hides of the views and the tutorial (the position panel too: it would stay
+// open over the main menu).
 constexpr std::array kMenusAndTutorial = {
     KST_GC_NODE(MenuOptionsTiles),     KST_GC_NODE(MenuOptions),
     KST_GC_NODE(PanelMainTutorial),    KST_GC_NODE(PanelInGameTutorial),
     KST_GC_NODE(PanelInGameTutorial2), KST_GC_NODE(TutorialZoomHint),
+    KST_GC_NODE(InputPositionPanel),
 };
 
 constexpr std::array kMainMenuSymbols = {

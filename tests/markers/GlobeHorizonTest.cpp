@@ -22,6 +22,33 @@ TEST(GlobeHorizon, APointIsHiddenFromTheHorizonOn) {
   EXPECT_TRUE(BehindGlobeHorizon(Vec3(5, 0, 0), 3.0f * at(2), eye + Vec3(5, 0, 0)));
 }
 
+// The top of a pin 5 units tall (a region marker's) seen from 80 units: the globe's outline is
+// 30° from the eye's axis, and the top of a pin standing 40° round or more shows beyond it.
+TEST(GlobeHorizon, APinsTopIsSeenAgainstTheGlobeOnlyInsideItsOutline) {
+  const Vec3 eye(0, 0, -80);
+  auto top = [](float degrees, float radius = 45) {
+    const float a = glm::radians(degrees);
+    return Vec3(std::sin(a), 0, -std::cos(a)) * radius;
+  };
+  struct Case {
+    float degrees, radius;
+    bool seen;
+  };
+  const Case cases[] = {
+      {0, 45, true},   {20, 45, true},   {30, 45, true},   {40, 45, false},   {55, 45, false},
+      {90, 45, false}, {150, 45, false}, {180, 45, false}, {45, 40.1f, true}, {70, 40.1f, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SeenAgainstGlobe(Vec3(0), top(c.degrees, c.radius), eye), c.seen)
+        << c.degrees << " degrees round, radius " << c.radius;
+  // Off the origin, the same.
+  const Vec3 shift(3, -7, 11);
+  EXPECT_TRUE(SeenAgainstGlobe(shift, top(20) + shift, eye + shift));
+  EXPECT_FALSE(SeenAgainstGlobe(shift, top(55) + shift, eye + shift));
+  // A point behind the eye never is.
+  EXPECT_FALSE(SeenAgainstGlobe(Vec3(0), Vec3(0, 0, -90), eye));
+}
+
 // Counts how often its node is switched on and off.
 class SwitchCounter final : public Component {
   KST_COMPONENT(SwitchCounter)
@@ -35,21 +62,23 @@ struct HorizonCase {
   const char* name;
   MarkerType kind;
   bool tileScene;
-  bool hides;  // whether the far side hides pin and label
+  bool hides;      // whether the far side hides pin and label
+  bool tallHides;  // whether a top past the rim hides them while the foot faces the camera
 };
 
 const HorizonCase kHorizonCases[] = {
-    {"Sign", MarkerType::Sign, false, true},
-    {"City", MarkerType::City, false, true},
-    {"SignSat", MarkerType::SignSat, false, true},
-    {"SignHigh", MarkerType::SignHigh, false, true},
-    {"Disaster", MarkerType::Disaster, false, true},
-    {"RegionMarker", MarkerType::SignTileLoader, false, true},
+    {"Sign", MarkerType::Sign, false, true, false},
+    {"City", MarkerType::City, false, true, false},
+    // A satellite's sign hangs in the sky: past the rim is where it may show.
+    {"SignSat", MarkerType::SignSat, false, true, false},
+    {"SignHigh", MarkerType::SignHigh, false, true, true},
+    {"Disaster", MarkerType::Disaster, false, true, true},
+    {"RegionMarker", MarkerType::SignTileLoader, false, true, true},
     // These hang below nodes that the scene or a tile map places, not on the globe.
-    {"CityTilesLabel", MarkerType::CityTiles, false, false},
-    {"TileDataMarker", MarkerType::DataMarkerTile, false, false},
+    {"CityTilesLabel", MarkerType::CityTiles, false, false, false},
+    {"TileDataMarker", MarkerType::DataMarkerTile, false, false, false},
     // In a tile scene nothing stands on the globe.
-    {"SignInATileScene", MarkerType::Sign, true, false},
+    {"SignInATileScene", MarkerType::Sign, true, false, false},
 };
 
 class MarkerBehindTheGlobe : public MarkerScene, public ::testing::WithParamInterface<HorizonCase> {
@@ -95,7 +124,14 @@ TEST_P(MarkerBehindTheGlobe, HidesPinAndLabelAndGivesThemBack) {
   EXPECT_EQ(PinShown(m), pin && !c.hides);
   EXPECT_EQ(pinSwitches->switches, pinBefore);
   EXPECT_EQ(labelSwitches->switches, labelBefore);
-  CameraRound(m, 60);
+  // 55° round the foot faces the camera (the horizon is 70.5° round), but the top of a pin 5
+  // units tall shows past the rim (the outline is 19.5° off the eye's axis, that top 21.4°).
+  CameraRound(m, 55);
+  m.Tick();
+  EXPECT_EQ(LabelShown(m), label && !c.tallHides);
+  EXPECT_EQ(PinShown(m), pin && !c.tallHides);
+  EXPECT_EQ(m.hiddenByHorizon(), c.tallHides);
+  CameraRound(m, 30);
   m.Tick();
   EXPECT_EQ(LabelShown(m), label);
   EXPECT_EQ(PinShown(m), pin);

@@ -1,6 +1,7 @@
 // The main menu's page buttons (manual, project page, privacy policy) clicked as a person does:
-// the page goes to the desktop's browser, and when no browser can be started the person reads a
-// line that says so (for six seconds) instead of nothing happening.
+// the page goes to the desktop's browser, and when no browser can be started, or the desktop's
+// opener finds none, the person reads a line that says so (for six seconds) instead of nothing
+// happening.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,11 +21,15 @@ namespace {
 
 constexpr const char* kNotice = "Root/CanvasLoadingScreen/Notice";
 
+// What the desktop does with the page: a browser opens it, no opener can be started, or the
+// opener starts and then finds no browser (xdg-open on a desktop without one).
+enum class Desktop { Opens, NoOpener, OpenerFails };
+
 struct PageCase {
   std::string name;
   const char* button;   // in the symbol line
   const char* setting;  // the page's build setting (English)
-  bool browserStarts;
+  Desktop desktop;
 };
 
 std::vector<PageCase> AllPages() {
@@ -33,9 +38,11 @@ std::vector<PageCase> AllPages() {
        std::vector<std::pair<const char*, const char*>>{{"ButtonManual", "ManualPageEN"},
                                                         {"ButtonProjectPage", "ProjectPageEn"},
                                                         {"ButtonPrivacyPolicy", "PrivacyPolicyEn"}})
-    for (const bool starts : {true, false})
-      cases.push_back(
-          {std::string(button) + (starts ? " Opened" : " NoBrowser"), button, setting, starts});
+    for (const auto& [desktop, name] : std::vector<std::pair<Desktop, const char*>>{
+             {Desktop::Opens, " Opened"},
+             {Desktop::NoOpener, " NoBrowser"},
+             {Desktop::OpenerFails, " OpenerFindsNoBrowser"}})
+      cases.push_back({std::string(button) + name, button, setting, desktop});
   return cases;
 }
 
@@ -48,7 +55,9 @@ TEST_P(ExternalPagesWalk, OpensThePageOrSaysThatItCant) {
   const PageCase& c = GetParam();
   RecordingBrowser recording;
   XdgOpenBrowser missing(std::vector<std::string>{"kestrane-no-such-opener"});
-  Browser::SetCurrent(c.browserStarts ? static_cast<Browser*>(&recording) : &missing);
+  XdgOpenBrowser failing(std::vector<std::string>{"false"});
+  Browser* browsers[] = {&recording, &missing, &failing};
+  Browser::SetCurrent(browsers[static_cast<int>(c.desktop)]);
   MainScene scene;
   ClickThrough ui(scene);
   ui.SetScreen(1280, 720);
@@ -57,12 +66,13 @@ TEST_P(ExternalPagesWalk, OpensThePageOrSaysThatItCant) {
   ASSERT_FALSE(address.empty());
 
   ASSERT_TRUE(ui.Tap(std::string("Root/CanvasMainMenu/UISymbolLine/") + c.button));
-  if (c.browserStarts) {
+  if (c.desktop == Desktop::Opens) {
     EXPECT_EQ(recording.opened(), std::vector<std::string>{address});
     EXPECT_TRUE(ui.NotShown(kNotice));
     return;
   }
-  ASSERT_TRUE(ui.Shown(kNotice));
+  // The opener that fails is known to have failed once it has ended, a few frames later.
+  ASSERT_TRUE(scene.RunUntil([&] { return static_cast<bool>(ui.Shown(kNotice)); }));
   EXPECT_TRUE(ui.OnScreen(kNotice));
   const Text* line = ui.Find(std::string(kNotice) + "/NoticeText")->GetComponent<Text>();
   EXPECT_NE(line->text.find(address), std::string::npos) << line->text;

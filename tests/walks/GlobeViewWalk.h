@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
@@ -23,6 +24,23 @@ class GlobeViewWalk : public ::testing::Test {
     ASSERT_TRUE(scene.LoadAndStartUp());
     ASSERT_TRUE(ui.Tap(kGlobeButton));
     ASSERT_TRUE(ui.InGlobeView());
+    ado = ApplicationData::GetADO();
+  }
+
+  MainScene scene;
+  ClickThrough ui{scene};
+  ApplicationData* ado = nullptr;
+};
+
+// The real main scene at 1280 × 720 with the built content (skipped without it), started up in
+// the main menu.
+class ContentMenuWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!GlobeContent::Available())
+      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
+    ui.SetScreen(1280, 720);
+    ASSERT_TRUE(scene.LoadAndStartUp());
     ado = ApplicationData::GetADO();
   }
 

@@ -109,6 +109,8 @@ TEST_P(MainMenuPanelsWalk, OpensOnScreenAndClosesAgain) {
     EXPECT_TRUE(ui.BoxOf(panel)->Inside(*ui.BoxOf(kMainMenuPanel)))
         << *ui.BoxOf(panel) << " not inside " << *ui.BoxOf(kMainMenuPanel);
     EXPECT_TRUE(ui.Apart({panel, std::string(kContent) + "ButtonGlobe"}));
+    // The panel's corner symbol covers none of its buttons (it hid a region's name).
+    EXPECT_TRUE(ui.Apart({panel, std::string(kMainMenuPanel) + "/UI_SymbolKestraneNextUpdate"}));
   }
   EXPECT_TRUE(ui.NoneUntranslated());
 

@@ -86,6 +86,20 @@ class PositionPanelWalk : public ::testing::Test {
   GUIControl* gc = nullptr;
 };
 
+// Menu with the panel open: the main menu comes back alone, the panel does not stay over it.
+TEST_F(PositionPanelWalk, MenuWithThePanelOpenLeavesNothingOfItOverTheMainMenu) {
+  ASSERT_TRUE(ui.Tap(kPositionButton));
+  ASSERT_TRUE(ui.Shown(kPanel));
+  ASSERT_TRUE(ui.Tap(std::string(kBar) + "ButtonMainMenu"));
+  ASSERT_TRUE(scene.RunUntil([&] { return static_cast<bool>(ui.InMainMenu()); }));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  // Back in the view, it is closed until asked for again.
+  ASSERT_TRUE(ui.Tap(kGlobeButton, 5));
+  EXPECT_TRUE(ui.NotShown(kPanel));
+  EXPECT_TRUE(ui.Tap(kPositionButton));
+  EXPECT_TRUE(ui.Shown(kPanel));
+}
+
 TEST_F(PositionPanelWalk, ThePositionButtonOpensAndClosesThePanel) {
   EXPECT_TRUE(ui.Apart({std::string(kBar) + "ButtonMainMenu", std::string(kBar) + "DisplayAppLevel",
                         std::string(kBar) + "DisplayDownload", kPositionButton,

@@ -1,6 +1,7 @@
 // The bar of the globe and region views at small and portrait windows: every button, the kind of
 // view, the download counter, the height legend, the one-finger control, the clock and the
-// data-source line stay on the screen and clear of one another.
+// data-source line stay on the screen and clear of one another; the one-finger control and the
+// legend keep a legible size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "GlobeViewWalk.h"
 #include "content/GlobeContent.h"
+#include "platform/scene/Node.h"
 #include "support/CaseName.h"
 #include "support/ClickThrough.h"
 #include "support/MainScene.h"
@@ -45,6 +47,37 @@ constexpr BarCase kBarCases[] = {
 
 class ViewBarLayoutWalk : public ::testing::TestWithParam<BarCase> {};
 
+// The height legend's labels (beside the legend, outside its rectangle).
+std::vector<std::string> LegendLabels(const ClickThrough& ui) {
+  const std::string lines = std::string(kBar) + "HeightGradientDisplay/Legend/Lines";
+  std::vector<std::string> labels;
+  if (const Node* group = ui.Find(lines))
+    for (const auto& line : group->children())
+      if (line->activeSelf()) labels.push_back(lines + "/" + line->name() + "/Label");
+  return labels;
+}
+
+// The one-finger control's buttons and the height legend's labels keep their full size on every
+// screen (a low one lays them out anew instead of shrinking them), and the labels stand apart.
+void ExpectLegible(const ClickThrough& ui) {
+  constexpr std::string_view kControl = "Root/CanvasTileView/PanelOneFingerControl/";
+  for (const char* button :
+       {"OneFingerControlMove", "OneFingerControlRotate", "ButtonZoomIn", "ButtonZoomOut"}) {
+    const auto box = ui.BoxOf(std::string(kControl) + button);
+    ASSERT_TRUE(box) << button;
+    EXPECT_NEAR(box->right - box->left, 50, 0.5f) << *box;
+    EXPECT_NEAR(box->top - box->bottom, 50, 0.5f) << *box;
+  }
+  const std::vector<std::string> labels = LegendLabels(ui);
+  EXPECT_GE(labels.size(), 3u) << "the legend names at least three heights";
+  for (const std::string& label : labels) {
+    const auto box = ui.BoxOf(label);
+    ASSERT_TRUE(box) << label;
+    EXPECT_NEAR(box->top - box->bottom, 18, 0.5f) << *box;
+  }
+  EXPECT_TRUE(ui.Apart(labels));
+}
+
 TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
   const BarCase& c = GetParam();
   if (c.region && !GlobeContent::Available())
@@ -70,14 +103,21 @@ TEST_P(ViewBarLayoutWalk, EverythingOfTheViewIsOnTheScreenAndApart) {
   }
   EXPECT_GE(shown, c.region ? 9 : 6) << "the view's widgets show";
   EXPECT_TRUE(ui.Apart(widgets));
-  if (c.region) return;
+  if (c.region) ExpectLegible(ui);
 
-  // The globe's options and the user's markers beside them stay clear of the bar's two rows.
+  // The view's options (with the user's markers beside the globe's) stay clear of the bar's two
+  // rows, the height legend and the one-finger control.
   ASSERT_TRUE(ui.Tap(std::string(kBar) + "ButtonOptions"));
   std::vector<std::string> withOptions = widgets;
-  withOptions.push_back("Root/CanvasInGameMenu/MenuOptions");
-  withOptions.push_back("Root/CanvasInGameMenu/MenuOptions/UserData");
-  EXPECT_TRUE(ui.Shown("Root/CanvasInGameMenu/MenuOptions/UserData"));
+  if (c.region) {
+    for (const std::string& label : LegendLabels(ui)) withOptions.push_back(label);
+    withOptions.push_back("Root/CanvasInGameMenu/MenuOptionsTiles");
+  } else {
+    withOptions.push_back("Root/CanvasInGameMenu/MenuOptions");
+    withOptions.push_back("Root/CanvasInGameMenu/MenuOptions/UserData");
+  }
+  EXPECT_TRUE(ui.Shown(withOptions.back()));
+  EXPECT_TRUE(ui.OnScreen(withOptions.back()));
   EXPECT_TRUE(ui.Apart(withOptions));
 }
 

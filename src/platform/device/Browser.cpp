@@ -47,6 +47,17 @@ bool Browser::Open(std::string_view address) {
   return Launch(std::string(address));
 }
 
+std::optional<std::string> Browser::TakeUnopened() {
+  if (unopened_.empty()) return std::nullopt;
+  std::string address = std::move(unopened_.front());
+  unopened_.pop_front();
+  return address;
+}
+
+void Browser::ReportUnopened(std::string address) {
+  unopened_.push_back(std::move(address));
+}
+
 Browser* Browser::Current() {
   return g_browser;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +28,21 @@ class Browser {
   // Opens `address` with the current browser; with none, logs that the page can't be opened.
   static bool OpenURL(std::string_view address);
 
+  // Follows up pages handed over earlier whose fate the browser learns later (an opener that
+  // starts and then finds no browser); called once a frame.
+  virtual void Poll() {}
+  // An address that was handed over but could not be opened after all, oldest first; nothing
+  // when there is none.
+  std::optional<std::string> TakeUnopened();
+
  protected:
   // Starts the browser on an address that passed the check.
   virtual bool Launch(const std::string& address) = 0;
+  // Tells TakeUnopened's caller that `address` did not open after all.
+  void ReportUnopened(std::string address);
+
+ private:
+  std::deque<std::string> unopened_;
 };
 
 }  // namespace kst

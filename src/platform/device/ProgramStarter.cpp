@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -15,6 +16,11 @@
 extern char** environ;
 
 namespace kst {
+namespace {
+
+constexpr size_t kEndedKept = 16;
+
+}  // namespace
 
 ProgramStarter::~ProgramStarter() {
   // Never block the program's end on a started program; what is still running is left to init.
@@ -22,7 +28,7 @@ ProgramStarter::~ProgramStarter() {
 }
 
 bool ProgramStarter::Start(const std::string& program, const std::vector<std::string>& arguments,
-                           std::string& error) {
+                           std::string& error, pid_t* started) {
   CollectEnded();
   std::vector<std::string> strings;
   strings.reserve(arguments.size() + 1);
@@ -38,15 +44,32 @@ bool ProgramStarter::Start(const std::string& program, const std::vector<std::st
     return false;
   }
   children_.push_back(pid);
+  if (started) *started = pid;
   return true;
 }
 
 void ProgramStarter::CollectEnded() {
-  std::erase_if(children_, [](pid_t pid) {
+  std::erase_if(children_, [this](pid_t pid) {
     int status = 0;
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      if (ended_.size() >= kEndedKept) ended_.erase(ended_.begin());
+      ended_.emplace_back(pid, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
     return r == pid || (r < 0 && errno != EINTR);
   });
+}
+
+ProgramStarter::Outcome ProgramStarter::OutcomeOf(pid_t pid) {
+  CollectEnded();
+  if (std::find(children_.begin(), children_.end(), pid) != children_.end())
+    return Outcome::Running;
+  const auto ended =
+      std::find_if(ended_.begin(), ended_.end(), [pid](const auto& e) { return e.first == pid; });
+  if (ended == ended_.end()) return Outcome::Unknown;
+  const bool succeeded = ended->second;
+  ended_.erase(ended);
+  return succeeded ? Outcome::Succeeded : Outcome::Failed;
 }
 
 bool ProgramStarter::WaitForChildren(double maxSeconds) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kst {
@@ -17,9 +18,15 @@ class ProgramStarter {
   ProgramStarter(const ProgramStarter&) = delete;
   ProgramStarter& operator=(const ProgramStarter&) = delete;
 
-  // Starts `program` with `arguments`; false with `error` set when it can't be started.
+  // Starts `program` with `arguments`; false with `error` set when it can't be started. The
+  // started program's id goes to `started` when given.
   bool Start(const std::string& program, const std::vector<std::string>& arguments,
-             std::string& error);
+             std::string& error, pid_t* started = nullptr);
+  // What became of a program started here, without waiting: still running, ended with status 0,
+  // or ended otherwise (another status, a signal). An ended program's outcome is told once; a
+  // program never started here, or told already, is Unknown.
+  enum class Outcome { Running, Succeeded, Failed, Unknown };
+  Outcome OutcomeOf(pid_t pid);
   // Waits until every program started so far has ended, but no longer than maxSeconds: a
   // program that never ends must not hold up the caller (it is left running). Returns whether
   // all of them ended.
@@ -31,6 +38,9 @@ class ProgramStarter {
   void CollectEnded();
 
   std::vector<pid_t> children_;
+  // The latest programs that ended, with whether they succeeded (a few only: the rest are
+  // never asked for).
+  std::vector<std::pair<pid_t, bool>> ended_;
 };
 
 }  // namespace kst

@@ -9,6 +9,12 @@
 #include "platform/core/Log.h"
 
 namespace kst {
+namespace {
+
+// How long an opener is followed: one still running then has handed the page to a browser.
+constexpr std::chrono::seconds kFollowTime{5};
+
+}  // namespace
 
 XdgOpenBrowser::XdgOpenBrowser(std::string program) : programs_{std::move(program)} {}
 
@@ -32,13 +38,49 @@ std::vector<std::string> XdgOpenBrowser::DesktopOpeners(const std::string& first
   return openers;
 }
 
-// The first opener that starts takes the address; the error log names them all when none does.
 bool XdgOpenBrowser::Launch(const std::string& address) {
+  return LaunchFrom(address, 0);
+}
+
+// The first opener from `first` on that starts takes the address and is followed; the error log
+// names them all when none does.
+bool XdgOpenBrowser::LaunchFrom(const std::string& address, size_t first) {
   std::string error;
-  for (const std::string& program : programs_)
-    if (starter_.Start(program, {address}, error)) return true;
-  Log::Error(fmt::format("Browser: can't start {}: {}", fmt::join(programs_, ", "), error));
+  for (size_t i = first; i < programs_.size(); ++i) {
+    pid_t pid = 0;
+    if (!starter_.Start(programs_[i], {address}, error, &pid)) continue;
+    following_ = Attempt{address, i, pid, std::chrono::steady_clock::now()};
+    return true;
+  }
+  following_.reset();
+  if (first < programs_.size()) {
+    const std::vector<std::string> tried(programs_.begin() + static_cast<long>(first),
+                                         programs_.end());
+    Log::Error(fmt::format("Browser: can't start {}: {}", fmt::join(tried, ", "), error));
+  }
   return false;
+}
+
+void XdgOpenBrowser::Poll() {
+  if (!following_) return;
+  const Attempt attempt = *following_;
+  switch (starter_.OutcomeOf(attempt.pid)) {
+    case ProgramStarter::Outcome::Running:
+      if (std::chrono::steady_clock::now() - attempt.started >= kFollowTime) following_.reset();
+      return;
+    case ProgramStarter::Outcome::Succeeded:
+    case ProgramStarter::Outcome::Unknown:
+      following_.reset();
+      return;
+    case ProgramStarter::Outcome::Failed:
+      Log::Info("Browser: " + programs_[attempt.opener] + " could not open " + attempt.address);
+      if (LaunchFrom(attempt.address, attempt.opener + 1)) return;
+      if (attempt.opener + 1 == programs_.size())
+        Log::Error(fmt::format("Browser: none of {} could open {}", fmt::join(programs_, ", "),
+                               attempt.address));
+      ReportUnopened(attempt.address);
+      return;
+  }
 }
 
 }  // namespace kst

@@ -14,7 +14,9 @@ class Node;
 // A behaviour or a piece of data on a node. The engine calls the lifecycle hooks:
 // Awake (once, when the node is first active in a scene), OnEnable / OnDisable (as the component
 // becomes active and enabled or stops being so), Start (once, at the start of the first frame in
-// which it is active and enabled), Update (every frame while active and enabled), OnDestroy.
+// which it is active and enabled), Update (every frame while active and enabled), LateUpdate
+// (after every component's Update of the frame, for the types whose UsesLateUpdate says so: what
+// follows something that others move, such as the camera), OnDestroy.
 class Component : public Object {
  public:
   Component() = default;
@@ -31,6 +33,9 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
+  virtual void LateUpdate() {}
+  // Asked once, when the component is attached.
+  virtual bool UsesLateUpdate() const { return false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Whether the type has an Update of its own; those that do not stay out of the frame's update

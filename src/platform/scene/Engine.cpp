@@ -71,6 +71,7 @@ void Engine::Register(Component* c) {
   if (c->registered_) return;
   c->registered_ = true;
   if (c->HasUpdate()) updateList_.emplace_back(c);
+  if (c->UsesLateUpdate()) lateUpdateList_.emplace_back(c);
 }
 
 void Engine::OnComponentActivated(Component* c) {
@@ -92,20 +93,24 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  const size_t count = updateList_.size();
+  RunPass(updateList_, &Component::Update);
+  RunPass(lateUpdateList_, &Component::LateUpdate);
+}
+
+void Engine::RunPass(std::vector<Ref<Component>>& list, void (Component::*hook)()) {
+  const size_t count = list.size();
   bool dead = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i].get();
+    Component* c = list[i].get();
     if (!c) {
       dead = true;
       continue;
     }
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (c->started_ && c->isActiveAndEnabled()) (c->*hook)();
   }
   if (dead)
-    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                     [](const Ref<Component>& r) { return !r; }),
-                      updateList_.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }),
+               list.end());
 }
 
 // ----- scenes -----

@@ -35,8 +35,8 @@ class SceneLoadOperation : public Waitable {
 // is current at a time (Engine::Get()); tests make a fresh one each.
 //
 // One frame (Step): frame hooks "begin" (input snapshot, download polling) → Start of new
-// components → Update of every active, enabled component in creation order → frame tasks →
-// end-of-frame tasks → frame hooks "render" → deferred destruction.
+// components → Update of every active, enabled component in creation order → LateUpdate of those
+// that use it → frame tasks → end-of-frame tasks → frame hooks "render" → deferred destruction.
 class Engine {
  public:
   Engine();
@@ -120,6 +120,8 @@ class Engine {
   void RunFrame();
   void RunStarts();
   void RunUpdates();
+  // Calls `hook` on every started, active and enabled component of `list`, dropping dead ones.
+  static void RunPass(std::vector<Ref<Component>>& list, void (Component::*hook)());
   void RunPendingSceneLoads();
   void FlushDestroys();
   // Ends the life of a subtree: OnDisable, tasks stopped, OnDestroy.
@@ -140,6 +142,7 @@ class Engine {
   };
   std::vector<Listener> sceneLoaded_;
   std::vector<Ref<Component>> updateList_;
+  std::vector<Ref<Component>> lateUpdateList_;
   std::vector<Ref<Component>> startList_;
   std::vector<RefBase> destroyQueue_;
   std::vector<std::unique_ptr<Node>> graveyard_;  // freed at the end of the frame

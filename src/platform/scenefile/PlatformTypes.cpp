@@ -13,6 +13,7 @@
 #include "platform/scenefile/RenderAssetReaders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ColumnFlowLayout.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/FitToScreen.h"
 #include "platform/ui/Image.h"
@@ -42,6 +43,7 @@ void RegisterPlatformTypes(ComponentRegistry& components, AssetRegistry& assets)
   components.Add<InputField>();
   components.Add<PanelSwitch>();
   components.Add<FitToScreen>();
+  components.Add<ColumnFlowLayout>();
   // Rendering and physics.
   components.Add<MeshFilter>();
   components.Add<MeshRenderer>();

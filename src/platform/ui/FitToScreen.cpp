@@ -9,6 +9,10 @@
 namespace kst {
 
 void FitToScreen::Update() {
+  if (resize) {
+    Resize();
+    return;
+  }
   const auto* rect = GetComponent<RectTransform>();
   if (!rect) return;
   const Rect r = rect->rect();
@@ -21,10 +25,21 @@ void FitToScreen::Update() {
   if (node()->localScale().x != scale) node()->SetLocalScale(Vec3(scale, scale, 1));
 }
 
+void FitToScreen::Resize() {
+  auto* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  const Vec2 size = rect->sizeDelta();
+  if (fullHeight_ < 0) fullHeight_ = size.y;
+  const float room = static_cast<float>(Screen::height()) - marginY;
+  const float height = std::min(fullHeight_, std::max(room, fullHeight_ * minScale));
+  if (size.y != height) rect->SetSizeDelta({size.x, height});
+}
+
 void FitToScreen::Fields(FieldVisitor& v) {
   Visit(v, "marginX", marginX);
   Visit(v, "marginY", marginY);
   Visit(v, "minScale", minScale);
+  Visit(v, "resize", resize);
 }
 
 }  // namespace kst

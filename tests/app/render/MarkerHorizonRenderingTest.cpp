@@ -1,6 +1,7 @@
 // Region markers at the globe's rim, drawn off-screen on Mesa in the real main scene's globe view:
-// a marker whose foot lies just beyond the horizon draws nothing past the rim (its pin would stick
-// out over the sky), while a marker facing the camera draws its pin and icon. Skipped when the
+// a marker whose foot lies just beyond the horizon, or near the limb with the top of its pin seen
+// beyond the outline, draws nothing past the rim (its pin would stick out over the sky), while a
+// marker facing the camera draws its pin and icon. Skipped when the
 // globe content is not built (scripts/content.sh).
 #include <epoxy/gl.h>
 
@@ -124,6 +125,26 @@ TEST_F(MarkerHorizonRenderingTest, AMarkerBeyondTheHorizonDrawsNothingPastTheRim
   behind->node()->SetActive(false);
   const auto frontOnly = Draw();
   EXPECT_EQ(DifferingPixels(with, frontOnly, 8), 0);
+}
+
+// A marker standing 50° round from the view's centre faces the camera (the horizon is 60° round
+// at 80 units), but the top of its pin, 5 units up, is seen beyond the globe's outline: it draws
+// nothing past the rim either, while one 20° round draws its pin and icon over the globe.
+TEST_F(MarkerHorizonRenderingTest, AMarkerNearTheLimbDrawsNothingPastTheRim) {
+  GPSMarker* front = RegionAt(0, "Front");
+  GPSMarker* near = RegionAt(20, "Near");
+  GPSMarker* limb = RegionAt(50, "Limb");
+  ASSERT_TRUE(front && near && limb);
+  LookAt(*front);
+  front->node()->SetActive(false);
+  const auto both = Draw();
+  limb->node()->SetActive(false);
+  const auto nearOnly = Draw();
+  near->node()->SetActive(false);
+  const auto none = Draw();
+  EXPECT_GT(Compare(nearOnly, none).inside, 20) << "the marker 20 degrees round shows";
+  EXPECT_EQ(Compare(both, none).outside, 0) << "nothing shows past the rim";
+  EXPECT_EQ(DifferingPixels(both, nearOnly, 8), 0) << "the marker at the limb draws nothing";
 }
 
 // Turned so that the marker that was behind faces the camera, its pin and icon show again.

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,39 @@ TEST_F(BrowserTest, TheOpenersAreTriedInTurn) {
   EXPECT_EQ(Log::ErrorLines(),
             std::vector<std::string>{"Browser: can't start kestrane-no-such-opener, "
                                      "kestrane-no-such-opener-either: No such file or directory"});
+}
+
+// Follows the browser's openers until none is running any more (bounded, so that a broken test
+// cannot hang).
+void FollowToTheEnd(XdgOpenBrowser& browser) {
+  for (int i = 0; i < 2000 && browser.following(); ++i) {
+    browser.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// An opener that starts but ends in failure (xdg-open finding no browser) hands the address to
+// the next one; when the last one fails too, the address is reported as not opened.
+TEST_F(BrowserTest, AnOpenerThatEndsInFailureHandsThePageOn) {
+  TempDir temp;
+  XdgOpenBrowser browser(std::vector<std::string>{"false", WriteRecordingOpener(temp)});
+  EXPECT_TRUE(browser.Open("https://example.test/"));
+  FollowToTheEnd(browser);
+  EXPECT_FALSE(browser.following());
+  EXPECT_TRUE(browser.WaitForChildren(20));
+  EXPECT_EQ(RecordedRuns(temp), (std::multiset<std::string>{"1\nhttps://example.test/\n"}));
+  EXPECT_EQ(browser.TakeUnopened(), std::nullopt);
+  EXPECT_EQ(Log::ErrorLines(), std::vector<std::string>{});
+
+  XdgOpenBrowser failing(std::vector<std::string>{"false", "false"});
+  EXPECT_TRUE(failing.Open("https://example.test/page"));
+  EXPECT_EQ(failing.TakeUnopened(), std::nullopt) << "not known yet";
+  FollowToTheEnd(failing);
+  EXPECT_EQ(failing.TakeUnopened(), "https://example.test/page");
+  EXPECT_EQ(failing.TakeUnopened(), std::nullopt);
+  EXPECT_EQ(Log::ErrorLines(),
+            std::vector<std::string>{
+                "Browser: none of false, false could open https://example.test/page"});
 }
 
 TEST_F(BrowserTest, TheDesktopOpenersAreXdgOpenSensibleBrowserThenBrowser) {

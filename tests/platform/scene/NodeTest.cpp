@@ -56,6 +56,17 @@ class LateTicker : public Ticker {
   KST_COMPONENT(LateTicker)
 };
 
+// Records its updates and late updates, as a component that follows the camera would.
+class Follower : public Component {
+  KST_COMPONENT(Follower)
+ public:
+  std::vector<std::string>* order = nullptr;
+  std::string name;
+  bool UsesLateUpdate() const override { return true; }
+  void Update() override { order->push_back(name); }
+  void LateUpdate() override { order->push_back("late " + name); }
+};
+
 class NodeTest : public ::testing::Test {
  protected:
   Engine engine;
@@ -348,6 +359,33 @@ TEST_F(NodeTest, UpdatesRunInCreationOrderAndSkipInactive) {
   engine.Find("y")->SetActive(false);
   engine.Step(0.1f);
   EXPECT_EQ(order, (std::vector<std::string>{"x", "z"}));
+}
+
+// Late updates come after every update of the frame, whichever component was made first; the
+// inactive ones are skipped, and a copy of a node keeps using them.
+TEST_F(NodeTest, LateUpdatesRunAfterEveryUpdateOfTheFrame) {
+  std::vector<std::string> order;
+  auto add = [&](Node* node, std::unique_ptr<Component> c) { node->AddComponent(std::move(c)); };
+  for (const char* name : {"a", "b"}) {
+    auto f = std::make_unique<Follower>();
+    f->order = &order;
+    f->name = name;
+    add(Node::Create(name), std::move(f));
+  }
+  auto t = std::make_unique<Ticker>();
+  t->order = &order;
+  t->name = "camera";
+  add(Node::Create("camera"), std::move(t));
+  engine.Find("b")->SetActive(false);
+  engine.Step(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "camera", "late a"}));
+
+  order.clear();
+  Node::Instantiate(*engine.Find("a"))->SetName("copy");
+  engine.Step(0.1f);  // the copy starts
+  order.clear();
+  engine.Step(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "camera", "a", "late a", "late a"}));
 }
 
 }  // namespace
