@@ -106,7 +106,7 @@ regions_step() {
   fi
   local key
   key="$( {
-    find "$root/tools/region-content" "$root/content/regions" -type f -print0 | sort -z |
+    find "$root/tools/region-content" "$root/tools/place-rows" "$root/content/regions" -type f -print0 | sort -z |
       xargs -0 sha256sum | cut -d' ' -f1
     sha256sum "$root"/tools/globe-content/{ColorRamp,Elevation,Raster}.{h,cpp} \
       "$root"/src/tiles/{TileSceneCatalogue,TileName,SphereProjection}.cpp \
@@ -136,10 +136,11 @@ regions_step() {
     touch "$tmp/.complete"
     rm -rf "$store"
     mv "$tmp" "$store"
-    # Builds of other inputs untouched for two days are of no further use (other checkouts may
-    # still link the recent ones; a build under way elsewhere ends in .tmp.PID).
+    # Builds of other inputs not linked for six hours are of no further use: a checkout that
+    # linked one keeps its hard links, and builds it again only when it links anew (a build
+    # under way elsewhere ends in .tmp.PID). Each build is some 350 MB.
     find "$store_root" -mindepth 1 -maxdepth 1 -name 'regions-*' ! -name "regions-$key" \
-      ! -name '*.tmp.*' -mtime +1 -exec rm -rf {} +
+      ! -name '*.tmp.*' -mmin +360 -exec rm -rf {} +
     echo "content: regions built in $(($(date +%s) - start)) s, $(du -sh "$store" | cut -f1)"
   fi
   mkdir -p "$bundles" "$out/StreamingAssets"

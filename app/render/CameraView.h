@@ -16,6 +16,9 @@ struct CameraView {
   Mat4 projection;  // for the target's aspect
   Mat4 viewProj;
   Vec3 eye;
+  // How far (in pixels of the target) a coarser level of a mesh may lie from the mesh; 0 draws
+  // every mesh in full.
+  float levelError = 0;
   // The sun (the strongest directional light that shines; black when none does) and the ambient
   // light.
   Vec3 lightDir{0, 1, 0};

@@ -15,7 +15,8 @@ struct DrawItem {
   int subMesh;
   const Material* material;
   ShaderLibrary::Entry shader;
-  float distance;  // from the eye to the mesh's origin
+  float distance;          // from the eye to the mesh's origin
+  MeshCache::Range range;  // the indices drawn: the sub-mesh's, or a coarser level's
   // A globe surface that draws its concentric layers in its own pass (see GlobeLayers).
   const Material* lights = nullptr;
   const Material* clouds = nullptr;

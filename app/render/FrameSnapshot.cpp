@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/render/CoveredCameras.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
@@ -174,6 +175,7 @@ void FrameSnapshot::Collect(int width, int height) {
   // Cameras draw in order of growing depth, then in hierarchy order.
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  CoveredCameras::Drop(cameras, postProcessed);
   // Root canvases among each other: by sorting order, then in hierarchy order.
   std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
     return a.canvas->sortingOrder < b.canvas->sortingOrder;
@@ -192,7 +194,7 @@ uint64_t FrameSnapshot::ViewSignature() const {
   return h.value();
 }
 
-uint64_t FrameSnapshot::Hash(bool drift) const {
+FrameSnapshot::Signatures FrameSnapshot::Sign() const {
   FieldSignature fields;
   SignatureHasher& h = fields.hasher();
   h.Add(screenWidth);
@@ -202,13 +204,6 @@ uint64_t FrameSnapshot::Hash(bool drift) const {
   h.Add(RenderSettings::ambientLight());
   h.Add(RenderSettings::ambientIntensity());
   // What the walk worked out: placements, layers, rectangles, the caret.
-  if (drift) {
-    for (const Camera* c : cameras) {
-      h.Add(c->node()->position());
-      h.Add(c->node()->rotation());
-    }
-    for (const LightItem& l : lights) h.Add(l.forward);
-  }
   for (const MeshItem& m : meshes) {
     h.Add(m.model);
     h.Add(m.layer);
@@ -228,7 +223,18 @@ uint64_t FrameSnapshot::Hash(bool drift) const {
   }
   // What the components drawn from say of themselves.
   for (Component* c : described) fields.AddComponent(*c);
-  return fields.value();
+  Signatures out;
+  out.withoutDrift = fields.value();
+  // The drift on top.
+  SignatureHasher drift;
+  drift.Add(out.withoutDrift);
+  for (const Camera* c : cameras) {
+    drift.Add(c->node()->position());
+    drift.Add(c->node()->rotation());
+  }
+  for (const LightItem& l : lights) drift.Add(l.forward);
+  out.all = drift.value();
+  return out;
 }
 
 }  // namespace kst

@@ -67,11 +67,16 @@ class FrameSnapshot {
   };
 
   void Collect(int screenWidth, int screenHeight);
-  // Tells frames apart by everything they show.
-  uint64_t Signature() const { return Hash(true); }
-  // The same without the cameras' and lights' placement: frames that differ only in how the
-  // view drifts have the same one.
-  uint64_t SignatureWithoutDrift() const { return Hash(false); }
+  struct Signatures {
+    uint64_t all = 0;  // tells frames apart by everything they show
+    // The same without the cameras' and lights' placement: frames that differ only in how the
+    // view drifts have the same one.
+    uint64_t withoutDrift = 0;
+  };
+  // Both signatures, in one pass over the components drawn from.
+  Signatures Sign() const;
+  uint64_t Signature() const { return Sign().all; }
+  uint64_t SignatureWithoutDrift() const { return Sign().withoutDrift; }
   // The placement and lens of the cameras that draw to the screen: what moves the view.
   uint64_t ViewSignature() const;
 
@@ -89,7 +94,6 @@ class FrameSnapshot {
 
  private:
   struct Walk;
-  uint64_t Hash(bool drift) const;
 };
 
 }  // namespace kst

@@ -16,6 +16,7 @@
 #include "app/render/InstancedMeshes.h"
 #include "app/render/MeshCache.h"
 #include "app/render/OffscreenTarget.h"
+#include "app/render/PicturePrefetch.h"
 #include "app/render/PostProcess.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/ShaderSources.h"
@@ -41,6 +42,9 @@ namespace {
 // Meshes, textures and layouts not drawn in this many drawn frames are freed.
 constexpr long kIdleFrames = 300;
 constexpr long kSweepEvery = 60;
+// Bytes of decoded pictures uploaded per frame while pictures stream (about 20 ms on a software
+// driver).
+constexpr size_t kUploadBudget = size_t{64} << 20;
 
 Vec4 FromArray(const std::array<float, 4>& a) {
   return {a[0], a[1], a[2], a[3]};
@@ -89,6 +93,32 @@ bool OutsideView(const Bounds& box, const Mat4& clip) {
   return false;
 }
 
+// How far a coarser level of a mesh may lie from the mesh in a frame drawn while the view
+// moves, in pixels of the (reduced) picture.
+constexpr float kLevelErrorWhileMoving = 0.5f;
+
+// The indices of a sub-mesh to draw: its coarsest level that stays within the view's allowance
+// seen from the nearest the mesh can come to the eye (its reach around its origin).
+MeshCache::Range LevelFor(const MeshCache::GpuMesh& gpu, int subMesh, const Mat4& model,
+                          const CameraView& view) {
+  const MeshCache::Range full = gpu.subMeshes[static_cast<size_t>(subMesh)];
+  if (view.levelError <= 0 || static_cast<size_t>(subMesh) >= gpu.levels.size()) return full;
+  const Camera& c = view.camera;
+  const float height = static_cast<float>(view.target.height());
+  const float scale = std::max(
+      {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  float pixelsPerUnit = height / (2 * c.orthographicSize);
+  if (!c.orthographic) {
+    const float nearest =
+        std::max(glm::length(Vec3(model[3]) - view.eye) - gpu.reach * scale, c.nearClipPlane);
+    pixelsPerUnit = height / (2 * std::tan(c.fieldOfView * 0.5f * kDeg2Rad) * nearest);
+  }
+  MeshCache::Range chosen = full;
+  for (const MeshCache::Level& level : gpu.levels[static_cast<size_t>(subMesh)])
+    if (level.error * scale * pixelsPerUnit <= view.levelError) chosen = level.range;
+  return chosen;
+}
+
 bool IsOverlay(const Canvas& c) {
   return c.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
          (c.renderMode == Canvas::RenderMode::ScreenSpaceCamera && !c.worldCamera);
@@ -134,18 +164,32 @@ void GlRenderer::EnsureFrame(int width, int height) {
     frame_ = std::make_unique<OffscreenTarget>(width, height, true, false);
 }
 
+void GlRenderer::SetStreamPictures(bool on) {
+  textures_->SetStreaming(on);
+}
+
+bool GlRenderer::picturesPending() const {
+  return textures_->picturesInFlight() > 0;
+}
+
+long GlRenderer::picturesDecodedAside() const {
+  return textures_->decodedAside();
+}
+
 void GlRenderer::SetScaleWhileMoving(float scale) {
   scaleWhileMoving_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
 bool GlRenderer::DrawFrame(bool force) {
   snapshot_.Collect(Screen::width(), Screen::height());
-  const uint64_t signature = snapshot_.Signature();
-  const uint64_t withoutDrift = snapshot_.SignatureWithoutDrift();
+  const auto [signature, withoutDrift] = snapshot_.Sign();
   const uint64_t view = snapshot_.ViewSignature();
   const int generation = ui_->text().atlas().generation();
   const double now = Clock::Current().timeSinceStart();
-  const bool same = drawnOnce_ && signature == lastSignature_ && generation == lastAtlasGeneration_;
+  // Pictures that arrived show in this frame.
+  const int streamed = textures_->Pump(kUploadBudget, frameNumber_);
+  const bool same = drawnOnce_ && signature == lastSignature_ &&
+                    generation == lastAtlasGeneration_ && streamed == 0;
   // A reduced frame is followed by a full one once the view rests.
   const bool rests = same && lastScale_ < 1;
   const bool driftOnly = drawnOnce_ && !same && withoutDrift == lastWithoutDrift_ &&
@@ -159,8 +203,10 @@ bool GlRenderer::DrawFrame(bool force) {
   const float scale = moving && CanReduce() ? scaleWhileMoving_ : 1.0f;
   // Drawn frames are the clock of the caches: a still picture keeps what it shows.
   ++frameNumber_;
+  PicturePrefetch::Frame(snapshot_, *textures_);
   EnsureFrame(snapshot_.screenWidth, snapshot_.screenHeight);
   stats_.drawCalls = 0;
+  stats_.meshTriangles = 0;
   stats_.labelsDecluttered = 0;
   for (Camera* camera : snapshot_.cameras)
     if (camera->targetTexture) RenderIntoTarget(*camera, *camera->targetTexture);
@@ -214,7 +260,7 @@ void GlRenderer::DrawReduced(int width, int height, float scale) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* camera : snapshot_.cameras)
-    if (!camera->targetTexture) DrawScene(*camera, *reduced_);
+    if (!camera->targetTexture) DrawScene(*camera, *reduced_, kLevelErrorWhileMoving);
   // The grade (when the cameras have it) at the reduced size, over all of them at once.
   reducedGraded_ = !snapshot_.postProcessed.empty();
   if (reducedGraded_) {
@@ -248,7 +294,11 @@ bool GlRenderer::CaptureScreen(int width, int height, std::vector<uint8_t>& rgba
   snapshot_.Collect(Screen::width(), Screen::height());
   ++frameNumber_;
   const OffscreenTarget capture(width, height, true, false);
+  // A capture shows every picture: it waits for those still loading.
+  const bool streaming = textures_->streaming();
+  textures_->SetStreaming(false);
   DrawScreenCameras(capture);
+  textures_->SetStreaming(streaming);
   rgba = capture.ReadPixels();
   // The frame picture is left as it was; the next frame is drawn as usual.
   drawnOnce_ = false;
@@ -359,10 +409,11 @@ void GlRenderer::DrawCamera(Camera& camera, const OffscreenTarget& destination) 
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target) {
+void GlRenderer::DrawScene(Camera& camera, const OffscreenTarget& target, float levelError) {
   target.Bind();
   ClearFor(camera);
-  const CameraView view = ViewOf(camera, target);
+  CameraView view = ViewOf(camera, target);
+  view.levelError = levelError;
   DrawLists lists = Gather(view);
   if (instancing_) instanced_->TakeGroups(lists.opaque);
   glEnable(GL_DEPTH_TEST);
@@ -447,7 +498,15 @@ GlRenderer::DrawLists GlRenderer::Gather(const CameraView& view) {
     for (size_t s = 0; s < slots; ++s) {
       if (!materials[s] || gpu.subMeshes[s].count == 0) continue;
       const ShaderLibrary::Entry shader = shaders_->ForMaterial(materials[s]->shader());
-      DrawItem item{&m, &gpu, static_cast<int>(s), materials[s].get(), shader, distance};
+      const int sub = static_cast<int>(s);
+      DrawItem item{
+          &m,
+          &gpu,
+          sub,
+          materials[s].get(),
+          shader,
+          distance,
+          shader.definition->coarsens ? LevelFor(gpu, sub, m.model, view) : gpu.subMeshes[s]};
       (shader.definition->queue == RenderQueue::Opaque ? lists.opaque : lists.transparent)
           .push_back(item);
     }
@@ -489,8 +548,9 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
   program.Set("u_cameraPos", view.eye);
   SetLighting(program, view);
   int unit = 0;
-  BindProperties(program, d.properties, *item.material, {}, unit);
-  if (item.lights || item.clouds) BindLayers(program, item, unit);
+  // A mesh whose maps are still loading is left out until they are there.
+  if (!BindProperties(program, d.properties, *item.material, {}, unit)) return;
+  if ((item.lights || item.clouds) && !BindLayers(program, item, unit)) return;
   const BlendState& blend = kBlendStates[static_cast<int>(d.blend)];
   if (blend.blend) {
     glEnable(GL_BLEND);
@@ -507,7 +567,7 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
     // Front faces wind clockwise on screen; a mirroring placement turns them round.
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
   }
-  const MeshCache::Range& range = item.gpu->subMeshes[static_cast<size_t>(item.subMesh)];
+  const MeshCache::Range& range = item.range;
   // A rim-only layer lands at the far plane's depth, so the depth test keeps it to the pixels
   // that nothing opaque covers.
   if (item.rimOnly) glDepthRange(1, 1);
@@ -517,9 +577,10 @@ void GlRenderer::DrawItemNow(const DrawItem& item, const CameraView& view) {
   glBindVertexArray(0);
   if (item.rimOnly) glDepthRange(0, 1);
   ++stats_.drawCalls;
+  stats_.meshTriangles += range.count / 3;
 }
 
-void GlRenderer::BindProperties(const ShaderProgram& program,
+bool GlRenderer::BindProperties(const ShaderProgram& program,
                                 std::span<const ShaderProperty> properties,
                                 const Material& material, std::string_view prefix, int& unit) {
   const auto uniform = [&](std::string_view name) {
@@ -529,9 +590,13 @@ void GlRenderer::BindProperties(const ShaderProgram& program,
     switch (p.kind) {
       case PropertyKind::Texture: {
         const auto texture = material.GetTexture(p.name);
+        // An upload binds on the active unit: this one.
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, texture ? textures_->Get(texture, frameNumber_)
-                                             : textures_->Solid(p.fallback));
+        const unsigned id = texture
+                                ? textures_->GetForSlot(&material, p.name, texture, frameNumber_)
+                                : textures_->EmptySlot(&material, p.name, p.fallback);
+        if (id == 0) return false;
+        glBindTexture(GL_TEXTURE_2D, id);
         program.Set(uniform(p.name), unit++);
         if (!p.presentUniform.empty())
           program.Set(uniform(p.presentUniform), texture ? 1.0f : 0.0f);
@@ -547,21 +612,21 @@ void GlRenderer::BindProperties(const ShaderProgram& program,
         break;
     }
   }
+  return true;
 }
 
-void GlRenderer::BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit) {
+bool GlRenderer::BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit) {
   // Each layer's material with the properties of its own shader, under the layer's prefix.
   const auto bind = [&](const Material* layer, std::string_view prefix) {
     program.Set(std::string(prefix) + "On", layer ? 1.0f : 0.0f);
-    if (layer)
-      BindProperties(program, shaders_->ForMaterial(layer->shader()).definition->properties, *layer,
-                     prefix, unit);
+    return !layer ||
+           BindProperties(program, shaders_->ForMaterial(layer->shader()).definition->properties,
+                          *layer, prefix, unit);
   };
-  bind(item.lights, "Lights");
-  bind(item.clouds, "Clouds");
-  bind(item.cloudsBeside, "CloudsBeside");
   program.Set("u_centre", item.centre);
   program.Set("u_cloudRadius", item.cloudRadius);
+  return bind(item.lights, "Lights") && bind(item.clouds, "Clouds") &&
+         bind(item.cloudsBeside, "CloudsBeside");
 }
 
 void GlRenderer::DrawCanvases(const CameraView& view) {

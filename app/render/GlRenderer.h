@@ -55,8 +55,11 @@ class GlRenderer final : public RenderBackend {
     long framesDrawn = 0;
     long framesSkipped = 0;
     long drawCalls = 0;          // in the last drawn frame
+    long meshTriangles = 0;      // of the meshes in the last drawn frame
     long labelsDecluttered = 0;  // place labels left out of the last drawn frame
   };
+  // Pictures uploaded as decoded on worker threads, since the renderer was made.
+  long picturesDecodedAside() const;
 
   explicit GlRenderer(const std::string& fontDirectory = KST_FONT_DIR);
   ~GlRenderer() override;
@@ -92,6 +95,12 @@ class GlRenderer final : public RenderBackend {
   // The scale (0.25–1 of the frame's size in each direction) at which the cameras draw while the
   // view moves; 1 draws every frame at full size.
   void SetScaleWhileMoving(float scale);
+  // Whether large pictures load while frames go on (a mesh is drawn once its maps are on the card,
+  // a material keeps its old maps meanwhile) rather than each frame waiting for its pictures.
+  // Off by default; turning it off waits for every picture under way.
+  void SetStreamPictures(bool on);
+  // Pictures still being decoded or uploaded.
+  bool picturesPending() const;
   float lastDrawnScale() const { return lastScale_; }
 
   void Render(Camera& camera, RenderTarget* target) override;
@@ -104,7 +113,8 @@ class GlRenderer final : public RenderBackend {
   // One camera into a target, in named steps that pass the camera's view down: clear what the
   // camera clears, work out its view and light, gather the meshes it shows, draw the opaque ones,
   // the sky, the transparent ones far to near, then its canvases.
-  void DrawScene(Camera& camera, const OffscreenTarget& target);
+  // `levelError`: see CameraView::levelError.
+  void DrawScene(Camera& camera, const OffscreenTarget& target, float levelError = 0);
   static void ClearFor(const Camera& camera);
   CameraView ViewOf(Camera& camera, const OffscreenTarget& target) const;
   // The renderers of level-of-detail groups that are not at their group's current level.
@@ -116,9 +126,10 @@ class GlRenderer final : public RenderBackend {
   DrawLists Gather(const CameraView& view);
   void DrawSky(const CameraView& view);
   void DrawItemNow(const DrawItem& item, const CameraView& view);
-  void BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
+  // False when a map is not on the card yet (while pictures stream).
+  bool BindProperties(const ShaderProgram& program, std::span<const ShaderProperty> properties,
                       const Material& material, std::string_view prefix, int& unit);
-  void BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
+  bool BindLayers(const ShaderProgram& program, const DrawItem& item, int& unit);
   void DrawCanvases(const CameraView& view);
   // Every screen camera and the overlays into `target`.
   void DrawScreenCameras(const OffscreenTarget& target);

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
+#include "app/render/GridLevels.h"
 #include "platform/render/Mesh.h"
 
 namespace kst {
@@ -71,11 +74,23 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
   std::vector<unsigned> indices;
   indices.reserve(mesh.triangleCount() * 3);
   gpu.subMeshes.clear();
+  gpu.levels.clear();
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     const std::vector<int>& t = mesh.GetTriangles(s);
     gpu.subMeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(t.size())});
     indices.insert(indices.end(), t.begin(), t.end());
   }
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    gpu.levels.emplace_back();
+    for (GridLevels::Level& level : GridLevels::Make(mesh, s)) {
+      gpu.levels.back().push_back(
+          {{static_cast<int>(indices.size()), static_cast<int>(level.indices.size())},
+           level.error});
+      indices.insert(indices.end(), level.indices.begin(), level.indices.end());
+    }
+  }
+  gpu.reach = 0;
+  for (const Vec3& v : mesh.vertices()) gpu.reach = std::max(gpu.reach, glm::length(v));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(indices)), indices.data(),
                GL_STATIC_DRAW);

@@ -50,11 +50,11 @@ constexpr ShaderDefinition kDefinitions[] = {
     {"Standard", src::kStandardFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kStandardProperties},
     {"GlobeSurface", src::kGlobeSurfaceFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
-     kGlobeSurfaceProperties},
+     kGlobeSurfaceProperties, true},
     {"GlobeLights", src::kGlobeNightLightsFragment, RenderQueue::Transparent, BlendMode::Additive,
-     false, kLayerProperties},
+     false, kLayerProperties, true},
     {"GlobeClouds", src::kGlobeCloudsFragment, RenderQueue::Transparent, BlendMode::Alpha, false,
-     kLayerProperties},
+     kLayerProperties, true},
     {"Terrain", src::kTerrainFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
      kTerrainProperties},
     {"Unlit", src::kUnlitFragment, RenderQueue::Opaque, BlendMode::Opaque, false,
@@ -69,7 +69,8 @@ constexpr ShaderDefinition kCombinedGlobe{"GlobeSurface+layers",
                                           RenderQueue::Opaque,
                                           BlendMode::Opaque,
                                           false,
-                                          kGlobeSurfaceProperties};
+                                          kGlobeSurfaceProperties,
+                                          true};
 
 }  // namespace
 

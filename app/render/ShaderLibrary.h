@@ -35,6 +35,11 @@ struct ShaderDefinition {
   BlendMode blend;
   bool twoSided;
   std::span<const ShaderProperty> properties;
+  // Whether a mesh of this shader that is a regular grid may be drawn at a coarser level while
+  // the view moves. Only for whole bodies whose pieces share an origin and reach (the globe's
+  // halves), which then always coarsen alike: pieces of a terrain could leave cracks between
+  // neighbours of different levels.
+  bool coarsens = false;
 };
 
 // The programs for materials, found by the material's shader name, and the renderer's own

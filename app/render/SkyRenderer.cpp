@@ -121,10 +121,12 @@ void SkyRenderer::Draw(const Material& sky, const Camera& camera, const Mat4& pr
   glActiveTexture(GL_TEXTURE0);
   const auto& panorama = sky.mainTexture();
   const float aspect = static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
-  glBindTexture(GL_TEXTURE_2D,
-                textures_.Get(panorama, frame,
-                              panorama ? LargestLod(*panorama, camera, aspect, targetHeight)
-                                       : TextureCache::kAnyLod));
+  const unsigned id = textures_.TryGet(
+      panorama, frame,
+      panorama ? LargestLod(*panorama, camera, aspect, targetHeight) : TextureCache::kAnyLod);
+  // A panorama still loading leaves the background colour meanwhile.
+  if (id == 0) return;
+  glBindTexture(GL_TEXTURE_2D, id);
   program.Set("_MainTex", 0);
   program.Set("_Tint", sky.HasProperty("_Tint") ? sky.GetColor("_Tint") : Vec4(1));
   program.Set("_Exposure", sky.HasProperty("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f);

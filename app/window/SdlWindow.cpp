@@ -112,12 +112,15 @@ SdlWindow::Events SdlWindow::Poll(UiInputRouter& input) {
         }
         break;
       case SDL_MOUSEMOTION:
+        // A pointer merely passing over (as when the window appears under it) is no input.
+        events.input |= e.motion.state != 0;
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           input.Queue(PointerMoved{
               ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        events.input = true;
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         // SDL counts left, middle, right; the engine left, right, middle.
         constexpr int kButtons[] = {-1, 0, 2, 1};
@@ -129,12 +132,14 @@ SdlWindow::Events SdlWindow::Poll(UiInputRouter& input) {
         break;
       }
       case SDL_MOUSEWHEEL:
+        events.input = true;
         if (e.wheel.which != SDL_TOUCH_MOUSEID)
           input.Queue(WheelScrolled{e.wheel.preciseY * kWheelPerNotch});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        events.input = true;
         const bool down = e.type == SDL_FINGERDOWN;
         const int id = FingerId(static_cast<long long>(e.tfinger.fingerId), down);
         if (id < 0) break;
@@ -149,12 +154,14 @@ SdlWindow::Events SdlWindow::Poll(UiInputRouter& input) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        events.input = true;
         // Held keys repeat only for deleting typed text.
         if (e.key.repeat && !(textInput_ && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)) break;
         if (const auto key = SdlKeyMap::FromScancode(e.key.keysym.scancode))
           input.Queue(KeyChanged{*key, e.type == SDL_KEYDOWN});
         break;
       case SDL_TEXTINPUT:
+        events.input = true;
         input.QueueText(e.text.text);
         break;
       default:

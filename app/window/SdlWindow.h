@@ -19,6 +19,7 @@ class SdlWindow {
     bool closeRequested = false;
     bool resized = false;
     bool exposed = false;  // the picture must be shown again
+    bool input = false;    // a button, drag, wheel, finger or key event came
   };
 
   // The window, open and with its context current; null with the reason when there is no

@@ -7,6 +7,7 @@
 #include "app/render/GlRenderer.h"
 #include "app/render/PngWriter.h"
 #include "app/window/IdlePacer.h"
+#include "app/window/LoadingPacer.h"
 #include "app/window/SdlWindow.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
@@ -40,6 +41,8 @@ int WindowRunner::Run() {
   GlRenderer renderer;
   renderer.SetScaleWhileMoving(BuildSettings::Global().GetFloat("RenderScaleWhileMoving", 1));
   renderer.SetLabelDecluttering(BuildSettings::Global().GetBool("LabelDecluttering", true));
+  // The window shows what is ready while the pictures load.
+  renderer.SetStreamPictures(true);
   Clock& clock = Clock::Current();
   if (clock.targetFrameRate() <= 0) clock.SetTargetFrameRate(kDefaultFrameRate);
   QuitRequest::Clear();
@@ -48,6 +51,7 @@ int WindowRunner::Run() {
   auto due = SteadyClock::now();
   const auto start = due;
   IdlePacer pacer(commandLine_.LastScriptedFrame(), commandLine_.frames > 0);
+  LoadingPacer loading;
   bool show = true;  // the window's picture must be put up again
   for (long frame = 1;; ++frame) {
     const SdlWindow::Events events = window_->Poll(session.input());
@@ -59,11 +63,20 @@ int WindowRunner::Run() {
     window_->SetTextInput(session.input().wantsTextInput());
 
     renderer.SetWindow(0, window_->width(), window_->height());
-    if (renderer.DrawFrame()) show = true;
     // Work that moves on with every frame: downloads, and tasks waiting on frames or on
     // other work (loading, say) rather than on a time.
-    const bool busy =
+    const bool working =
         WebClient::Current().inFlight() > 0 || session.engine().tasks().tasksWaitingOnFrames() > 0;
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    if (events.input || !commandLine_.input.EventsForFrame(frame).empty() ||
+        !commandLine_.input.TextForFrame(frame).empty())
+      loading.Input(seconds);
+    // Pictures that arrive are shown at once.
+    if (loading.MayDraw(seconds, working && !renderer.picturesPending()) && renderer.DrawFrame()) {
+      show = true;
+      loading.Drew(seconds);
+    }
+    const bool busy = working || renderer.picturesPending();
     pacer.Frame(frame, std::chrono::duration<double>(SteadyClock::now() - start).count(), show,
                 busy);
     if (show) {
@@ -96,6 +109,8 @@ int WindowRunner::Run() {
 
   int status = 0;
   if (!commandLine_.screenshotFile.empty()) {
+    // The screenshot shows the frame with all its pictures.
+    renderer.SetStreamPictures(false);
     renderer.DrawFrame();
     if (!PngWriter::WriteBottomUp(commandLine_.screenshotFile, renderer.frameWidth(),
                                   renderer.frameHeight(), renderer.ReadFrame()))

@@ -11,7 +11,7 @@ AssetBundleLoadAssetOperationFull::AssetBundleLoadAssetOperationFull(std::string
     : m_AssetBundleName(std::move(bundleName)), m_AssetName(std::move(assetName)), m_Type(type) {}
 
 bool AssetBundleLoadAssetOperationFull::Update() {
-  if (m_Request) return false;
+  if (m_Request || m_Abandoned) return false;
   LoadedAssetBundle* bundle =
       AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);
   if (!bundle) return true;
@@ -26,16 +26,11 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 }
 
 bool AssetBundleLoadAssetOperationFull::IsDone() const {
-  if (m_Request) return m_Request->IsDone();
-  if (!m_DownloadingError.empty()) {
-    Log::Error(m_DownloadingError);
-    return true;
-  }
-  return false;
+  return DoneWith(m_Request.get());
 }
 
 std::shared_ptr<Asset> AssetBundleLoadAssetOperationFull::GetAssetObject() const {
-  return m_Request && m_Request->IsDone() ? m_Request->asset() : nullptr;
+  return !m_Abandoned && m_Request && m_Request->IsDone() ? m_Request->asset() : nullptr;
 }
 
 }  // namespace kst

@@ -11,7 +11,8 @@ namespace kst {
 
 // Loads the asset m_AssetName of type m_Type from the bundle m_AssetBundleName once the manager
 // has the bundle and its dependencies. A bundle that failed makes the operation done with
-// m_DownloadingError (written to the error log when asked whether it is done).
+// m_DownloadingError (written to the error log when asked whether it is done). An abandoned
+// operation is done and gives no asset.
 class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
  public:
   AssetBundleLoadAssetOperationFull(std::string bundleName, std::string assetName,
@@ -24,7 +25,6 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
 
   std::string m_AssetBundleName;
   std::string m_AssetName;
-  std::string m_DownloadingError;
   BundleAssetType m_Type;
   std::shared_ptr<AssetBundleRequest> m_Request;  // the asset load, once started
 };

@@ -1,7 +1,6 @@
 #include "core/AssetBundleLoadLevelOperation.h"
 
 #include "core/AssetBundleManager.h"
-#include "platform/core/Log.h"
 
 namespace kst {
 
@@ -22,17 +21,11 @@ bool AssetBundleLoadLevelOperation::Update() {
 }
 
 bool AssetBundleLoadLevelOperation::IsDone() const {
-  if (m_Abandoned) return true;
-  if (m_Request) return m_Request->IsDone();
-  if (!m_DownloadingError.empty()) {
-    Log::Error(m_DownloadingError);
-    return true;
-  }
-  return false;
+  return DoneWith(m_Request.get());
 }
 
 void AssetBundleLoadLevelOperation::Abandon() {
-  m_Abandoned = true;
+  AssetBundleLoadOperation::Abandon();
   Engine::Get().CancelSceneLoad(m_Request);
 }
 

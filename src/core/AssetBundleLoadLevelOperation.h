@@ -21,14 +21,12 @@ class AssetBundleLoadLevelOperation final : public AssetBundleLoadOperation {
   bool Update() override;
   bool IsDone() const override;
   const std::string& bundleName() const override { return m_AssetBundleName; }
-  void Abandon();
+  void Abandon() override;
 
   std::string m_AssetBundleName;
   std::string m_LevelName;
   bool m_IsAdditive;
-  std::string m_DownloadingError;
   std::shared_ptr<SceneLoadOperation> m_Request;  // the scene load, once started
-  bool m_Abandoned = false;
 };
 
 }  // namespace kst

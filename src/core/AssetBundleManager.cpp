@@ -298,13 +298,11 @@ std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(
   return operation;
 }
 
-void AssetBundleManager::AbandonLevelLoad(
-    const std::shared_ptr<AssetBundleLoadOperation>& operation) {
-  auto* level = dynamic_cast<AssetBundleLoadLevelOperation*>(operation.get());
-  if (!level || level->m_Abandoned) return;
-  level->Abandon();
+void AssetBundleManager::AbandonLoad(const std::shared_ptr<AssetBundleLoadOperation>& operation) {
+  if (!operation || operation->m_Abandoned) return;
+  operation->Abandon();
   std::erase(m_InProgressOperations, operation);
-  const std::string& name = level->m_AssetBundleName;
+  const std::string name = operation->bundleName();
   std::vector<std::string> names{name};
   if (auto recorded = m_Dependencies.find(name); recorded != m_Dependencies.end())
     names.insert(names.end(), recorded->second.begin(), recorded->second.end());
@@ -405,14 +403,17 @@ void AssetBundleManager::UpdateDownloads() {
       // unable to use the cached bundles.
       std::string why;
       auto decoded = BundleReader::Read(request->data(), name, why);
-      const bool valid =
-          decoded && (!isManifestFile || AssetBundleManifest::FromBundle(*decoded, why));
+      std::optional<AssetBundleManifest> manifest;
+      if (decoded && isManifestFile) manifest = AssetBundleManifest::FromBundle(*decoded, why);
+      const bool valid = decoded && (!isManifestFile || manifest);
       if (!valid && isManifestFile && !OfflineMode) {
         fallbacks.emplace_back(name, why);
         continue;
       }
       if (valid) {
         bundle = AssetBundle::Load(std::make_shared<const Bundle>(std::move(*decoded)));
+        // Read once: the manifest asset is made from what was checked here.
+        if (manifest) bundle->KeepManifest(std::move(*manifest));
       } else {
         Log(LogType::Error, fmt::format("{}: {}", name, why));
       }

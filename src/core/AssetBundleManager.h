@@ -77,10 +77,11 @@ class AssetBundleManager final : public Component {
   static std::shared_ptr<AssetBundleLoadOperation> LoadLevelAsync(
       const std::string& assetBundleName, const std::string& levelName, bool isAdditive);
 
-  // Withdraws a scene load of LoadLevelAsync that its caller no longer wants: no scene is loaded
-  // from it, and its hold on the bundle and the dependencies is given back (downloads still in
-  // flight that no other load waits for finish into the cache, without being kept loaded).
-  static void AbandonLevelLoad(const std::shared_ptr<AssetBundleLoadOperation>& operation);
+  // Withdraws a load of LoadAssetAsync or LoadLevelAsync that its caller no longer wants, done or
+  // not: nothing more is loaded from it (no scene), and its hold on the bundle and the
+  // dependencies is given back (downloads still in flight that no other load waits for finish
+  // into the cache, without being kept loaded). A second call does nothing.
+  static void AbandonLoad(const std::shared_ptr<AssetBundleLoadOperation>& operation);
 
   // Release one reference of a bundle and of its dependencies. At the last reference the bundle
   // is unloaded; the complete form also destroys the objects loaded from it. A bundle that is

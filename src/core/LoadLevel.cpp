@@ -100,7 +100,7 @@ bool ApplicationData::AbandonSceneLoad() {
   sceneLoadAwaitsManifest_ = false;
   if (sceneLoadOperation_) {
     Log::Info("The scene load from " + sceneLoadOperation_->bundleName() + " was abandoned");
-    AssetBundleManager::AbandonLevelLoad(sceneLoadOperation_);
+    AssetBundleManager::AbandonLoad(sceneLoadOperation_);
   }
   sceneLoadOperation_.reset();
   GUIControl* gui = gc ? gc.get() : GetComponent<GUIControl>();

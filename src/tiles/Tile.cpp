@@ -53,6 +53,11 @@ void Tile::Drop() {
   if (auto* collider = node()->GetComponent<MeshCollider>()) collider->SetEnabled(true);
 }
 
+void Tile::OnDestroy() {
+  // The model goes with the tile's node; the bundle it came from is held for it alone.
+  if (Tile3DLoaded && node()->childCount() > 0) AssetBundleManager::UnloadAssetBundle(BundleName());
+}
+
 void Tile::UpdateTile() {
   Tile3DLoaded = true;
   if (auto* renderer = node()->GetComponent<MeshRenderer>()) renderer->SetEnabled(false);

@@ -14,7 +14,8 @@ class TileManager;
 // case, which becomes the node's first child, and drops it again when the camera moves away.
 //
 // A tile is idle (coarse mesh shown), loading (Tile3DLoaded set, no child yet) or detailed (the
-// model's child present, the coarse renderer off).
+// model's child present, the coarse renderer off). A tile that goes (with its region) gives its
+// model's bundle back; a load still on its way is withdrawn with the tile's task.
 class Tile final : public Component {
   KST_COMPONENT(Tile)
  public:
@@ -36,6 +37,8 @@ class Tile final : public Component {
   // The detailed model has been placed under the tile: the coarse mesh goes, the colliders follow
   // the manager's active tile, and the terrain material values are pushed to the new renderers.
   void UpdateTile();
+
+  void OnDestroy() override;
 
   void Fields(FieldVisitor& v) override;
 

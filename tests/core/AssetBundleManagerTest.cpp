@@ -11,6 +11,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/FieldSkipper.h"
 #include "platform/scene/NodeTemplate.h"
 #include "support/CaseName.h"
 
@@ -198,25 +199,12 @@ TEST_F(BundleManagerTest, LogLinesOfTypeInfoAppearOnlyWhenAllAreAsked) {
 TEST_F(BundleManagerTest, StateDumpShowsTheTables) {
   StartOnline();
   LoadTemplate("tile_piece", "piece");
-  struct Collect : FieldVisitor {
+  struct Collect : FieldSkipper {
+    using FieldSkipper::Field;
     std::map<std::string, std::vector<std::string>> lists;
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, double&) override {}
-    void Field(std::string_view, std::string&) override {}
-    void Field(std::string_view, Vec2&) override {}
-    void Field(std::string_view, Vec3&) override {}
-    void Field(std::string_view, Vec4&) override {}
     void Field(std::string_view n, std::vector<std::string>& v) override {
       lists[std::string(n)] = v;
     }
-    void Field(std::string_view, std::vector<float>&) override {}
-    void Field(std::string_view, std::vector<int>&) override {}
-    void Reference(std::string_view, RefBase&, const RefType&) override {}
-    void ReferenceList(std::string_view, const RefListAccess&, const RefType&) override {}
-    void AssetField(std::string_view, const AssetAccess&) override {}
-    void AssetList(std::string_view, const AssetListAccess&) override {}
   } collect;
   bed_.engine()
       .Find(AssetBundleManager::kNodeName)

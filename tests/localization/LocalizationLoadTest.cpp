@@ -179,47 +179,57 @@ std::unique_ptr<LokaTestScene> FetchScene(const FetchCase& c) {
   return scene;
 }
 
-TEST(LocalizationFetch, FilesArriveOneAfterAnotherAndTheLastSelectsTheLanguage) {
-  for (const FetchCase& c : kFetchCases) {
-    SCOPED_TRACE(std::string(Environment::PlatformName(c.platform)));
-    auto scene = FetchScene(c);
-    const auto addresses = Addresses(c.base, c.webPaths);
+// A scene of the case with the language files, whose fake web answers each file's address with
+// the file.
+struct FetchBed {
+  explicit FetchBed(const FetchCase& c)
+      : scene(FetchScene(c)), addresses(Addresses(c.base, c.webPaths)) {
     WriteLanguageFiles(scene->streamingAssets());
-    FakeWebClient web;
-    CurrentWebClient current(web);
     for (size_t i = 0; i < kLanguages.size(); ++i)
       web.Respond(addresses[i],
                   FileBytes(scene->streamingAssets().string() + std::string(kLanguages[i].path)));
+  }
+  std::unique_ptr<LokaTestScene> scene;
+  const std::vector<std::string> addresses;
+  FakeWebClient web;
+  CurrentWebClient current{web};
+};
 
-    scene->loader().LoadDB();
+TEST(LocalizationFetch, FilesArriveOneAfterAnotherAndTheLastSelectsTheLanguage) {
+  for (const FetchCase& c : kFetchCases) {
+    SCOPED_TRACE(std::string(Environment::PlatformName(c.platform)));
+    FetchBed bed(c);
+
+    bed.scene->loader().LoadDB();
     // LoadDB returns with the first request sent and nothing loaded.
-    EXPECT_EQ(web.sentUrls(), std::vector<std::string>{addresses[0]});
-    EXPECT_EQ(SlotCodes(scene->ado()), std::vector<std::string>(6, "-"));
+    EXPECT_EQ(bed.web.sentUrls(), std::vector<std::string>{bed.addresses[0]});
+    EXPECT_EQ(SlotCodes(bed.scene->ado()), std::vector<std::string>(6, "-"));
     if (c.platform == RuntimePlatform::Android) {
-      EXPECT_EQ(scene->ado().language, kEnglish);
+      EXPECT_EQ(bed.scene->ado().language, kEnglish);
     }
 
     size_t maxInFlight = 0;
     for (int frame = 0; frame < 12; ++frame) {
-      maxInFlight = std::max(maxInFlight, web.inFlight());
-      if (frame == 2) scene->ado().language = kFrench;  // the final selection overrides this
-      scene->Step();
+      maxInFlight = std::max(maxInFlight, bed.web.inFlight());
+      if (frame == 2) bed.scene->ado().language = kFrench;  // the final selection overrides this
+      bed.scene->Step();
     }
     EXPECT_EQ(maxInFlight, 1u);
-    EXPECT_EQ(web.sentUrls(), addresses);
-    EXPECT_EQ(SlotCodes(scene->ado()), kAllSix);
-    EXPECT_EQ(scene->ado().language, c.finalLanguage);
-    EXPECT_EQ(scene->ado().SelectedLanguage, kLanguages[static_cast<size_t>(c.finalLanguage)].code);
+    EXPECT_EQ(bed.web.sentUrls(), bed.addresses);
+    EXPECT_EQ(SlotCodes(bed.scene->ado()), kAllSix);
+    EXPECT_EQ(bed.scene->ado().language, c.finalLanguage);
+    EXPECT_EQ(bed.scene->ado().SelectedLanguage,
+              kLanguages[static_cast<size_t>(c.finalLanguage)].code);
     EXPECT_EQ(Log::ErrorLines(), std::vector<std::string>{});
 
     const auto& lines = Log::Lines();
     if (c.webPaths) {
       // The web build logs every address before asking for it.
-      for (const auto& address : addresses) EXPECT_TRUE(Contains(lines, address)) << address;
-      EXPECT_FALSE(Contains(lines, "DONE: " + addresses[0]));
+      for (const auto& address : bed.addresses) EXPECT_TRUE(Contains(lines, address)) << address;
+      EXPECT_FALSE(Contains(lines, "DONE: " + bed.addresses[0]));
     } else {
-      EXPECT_TRUE(Contains(lines, "DONE: " + addresses[0]));
-      EXPECT_FALSE(Contains(lines, addresses[1]));
+      EXPECT_TRUE(Contains(lines, "DONE: " + bed.addresses[0]));
+      EXPECT_FALSE(Contains(lines, bed.addresses[1]));
     }
   }
 }
@@ -227,26 +237,19 @@ TEST(LocalizationFetch, FilesArriveOneAfterAnotherAndTheLastSelectsTheLanguage) 
 TEST(LocalizationFetch, AFailedOrUndecryptableFileLeavesItsSlotEmptyAndTheNextIsFetched) {
   for (const FetchCase& c : kFetchCases) {
     SCOPED_TRACE(std::string(Environment::PlatformName(c.platform)));
-    auto scene = FetchScene(c);
-    const auto addresses = Addresses(c.base, c.webPaths);
-    WriteLanguageFiles(scene->streamingAssets());
-    FakeWebClient web;
-    CurrentWebClient current(web);
-    for (size_t i = 0; i < kLanguages.size(); ++i)
-      web.Respond(addresses[i],
-                  FileBytes(scene->streamingAssets().string() + std::string(kLanguages[i].path)));
-    web.Respond(addresses[kFrench], std::string_view("gone"), 404);
-    web.Respond(addresses[kItalian], ReadFixture("wrongkey.crypt"));
+    FetchBed bed(c);
+    bed.web.Respond(bed.addresses[kFrench], std::string_view("gone"), 404);
+    bed.web.Respond(bed.addresses[kItalian], ReadFixture("wrongkey.crypt"));
 
-    scene->loader().LoadDB();
-    scene->Step(12);
-    EXPECT_EQ(web.sentUrls(), addresses);
-    EXPECT_EQ(SlotCodes(scene->ado()),
+    bed.scene->loader().LoadDB();
+    bed.scene->Step(12);
+    EXPECT_EQ(bed.web.sentUrls(), bed.addresses);
+    EXPECT_EQ(SlotCodes(bed.scene->ado()),
               (std::vector<std::string>{"DE", "EN", "ES", "-", "PT", "-"}));
-    EXPECT_EQ(scene->ado().language, c.finalLanguage);
+    EXPECT_EQ(bed.scene->ado().language, c.finalLanguage);
     ASSERT_EQ(Log::ErrorLines().size(), 2u) << ::testing::PrintToString(Log::ErrorLines());
     EXPECT_EQ(Log::ErrorLines()[0],
-              "Localization: cannot fetch " + addresses[kFrench] + ": HTTP/1.1 404 Not Found");
+              "Localization: cannot fetch " + bed.addresses[kFrench] + ": HTTP/1.1 404 Not Found");
     EXPECT_NE(Log::ErrorLines()[1].find("from a byte array: "), std::string::npos);
   }
 }

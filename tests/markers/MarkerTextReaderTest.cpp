@@ -1,5 +1,6 @@
 #include "markers/MarkerTextReader.h"
 #include "support/CaseName.h"
+#include "ui/GUIControl.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 // The text that "CreateExampleData" puts into the field.
-constexpr const char* kExampleText =
-    "0.0;0.0;TYPE_CITY;Line2;Line3;TYPE_CITY\n"
-    "1.0;0.0;TYPE_SIGN;Line2;Line3;TYPE_SIGN\n"
-    "0.0;1.0;TYPE_SIGNHIGH;Line2;Line3;TYPE_SIGNHIGH\n"
-    "1.0;1.0;TYPE_SIGNSAT;Line2;Line3;TYPE_SIGNSAT\n"
-    "0.0;90.0;North Pole;;;TYPE_SIGNSAT\n"
-    "0.0;-90.0;South Pole;;;TYPE_SIGNSAT\n"
-    "\n\n\n"
-    "Also check out the file option to store your data for import.\n";
+const std::string kExampleText(GUIControl::ExampleMarkerText());
 
 TEST(MarkerTextReader, ExampleTextGivesItsSixMarkers) {
   const auto lines = MarkerTextReader::ReadAll(kExampleText, Keywords::User);
@@ -88,13 +81,16 @@ TEST(MarkerTextReader, ExampleTextGivesItsSixMarkers) {
   EXPECT_EQ(lines[0].content1, "Line2");
   EXPECT_EQ(lines[0].content2, "Line3");
   EXPECT_EQ(lines[4].content1, "");
+  // After the markers, a note that is no marker line.
+  EXPECT_TRUE(kExampleText.ends_with(
+      "\n\n\nAlso check out the file option to store your data for import.\n"));
 }
 
 TEST(MarkerTextReader, WindowsLineEndsReadTheSameAsLineFeeds) {
   std::string crlf;
-  for (const char* c = kExampleText; *c; ++c) {
-    if (*c == '\n') crlf += '\r';
-    crlf += *c;
+  for (const char c : kExampleText) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
   }
   const std::string plain = MarkerTextReader::PlainLineFeeds(crlf);
   EXPECT_EQ(plain, kExampleText);

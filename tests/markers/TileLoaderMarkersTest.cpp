@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/GlobeGeometry.h"
 #include "globe/RotatingCamera.h"
@@ -23,8 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetHitTest.h"
 #include "support/CaseName.h"
-#include "support/ClickThrough.h"
-#include "support/MainScene.h"
+#include "support/ContentScene.h"
 #include "tiles/Tile.h"
 #include "tiles/TileManager.h"
 #include "ui/GUIControl.h"
@@ -37,17 +35,8 @@ namespace fs = std::filesystem;
 constexpr const char* kGroup = "Root/StaticMarkersGlobal/MarkerGroupTiles";
 constexpr const char* kPanel = "Root/CanvasInGameMenu/UI_InGameMenu/PanelTileLoaderInfo";
 
-class TileLoaderMarkers : public ::testing::Test {
+class TileLoaderMarkers : public ContentScene<> {
  protected:
-  void SetUp() override {
-    if (!GlobeContent::Available())
-      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-    ui.SetScreen(1280, 720);
-    ASSERT_TRUE(scene.LoadAndStartUp());
-    ado = ApplicationData::GetADO();
-    gc = ado->gc.get();
-  }
-
   Node* Group() const { return ui.Find(kGroup); }
   size_t MarkerCount() const { return Group() ? Group()->childCount() : 0; }
 
@@ -82,11 +71,6 @@ class TileLoaderMarkers : public ::testing::Test {
       if (TapPoint(*m)) out.push_back(m);
     return out;
   }
-
-  MainScene scene;
-  ClickThrough ui{scene};
-  ApplicationData* ado = nullptr;
-  GUIControl* gc = nullptr;
 };
 
 TEST_F(TileLoaderMarkers, TheCatalogueMakesOneMarkerPerRegionWithItsNameAndLevel) {
@@ -163,7 +147,7 @@ TEST_F(TileLoaderMarkers, ThePanelsButtonOpensTheRegion) {
   const std::string level = markers[0]->Text_Content2;
   ASSERT_TRUE(ui.Tap(std::string(kPanel) + "/ButtonLoad"));
   EXPECT_EQ(ado->m_SceneName, level);
-  ASSERT_TRUE(scene.RunUntil([&] { return ado->tileManager && !gc->m_DownloadRunning; }));
+  ASSERT_TRUE(RegionOpen(scene));
   EXPECT_TRUE(ui.NotShown(kPanel));
   EXPECT_FALSE(ado->tileManager->m_Map.empty());
   EXPECT_TRUE(ui.InGlobeView());
@@ -217,7 +201,7 @@ TEST_P(RegionOfEachQuarter, OpensFromItsMarkerWithItsTiles) {
   ui.TapAt(*point);
   ASSERT_TRUE(ui.Tap(std::string(kPanel) + "/ButtonLoad"));
   EXPECT_EQ(ado->m_SceneName, c.bundle);
-  ASSERT_TRUE(scene.RunUntil([&] { return ado->tileManager && ado->tileManager->cam; }));
+  ASSERT_TRUE(RegionOpen(scene));
   EXPECT_EQ(ado->tileManager->node()->name(), c.region);
   ASSERT_FALSE(ado->tileManager->m_Map.empty());
   for (const Ref<Tile>& tile : ado->tileManager->m_Map) {

@@ -106,6 +106,13 @@ TestHttpServer* MainScene::ServeBundles(const std::filesystem::path& description
   return server_.get();
 }
 
+TestHttpServer& MainScene::ServeBuiltContent() {
+  server_ =
+      std::make_unique<TestHttpServer>(std::filesystem::path(KST_BUILD_CONTENT_DIR) / "server");
+  BuildSettings::Global().Set("ContentServerRoot", server_->Url(""));
+  return *server_;
+}
+
 bool MainScene::RunUntil(const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {

@@ -49,6 +49,10 @@ class MainScene {
   // bundle folder of the environment's platform. Call before Load(). The server lives as long as
   // the scene; null (with the error) when the bundles do not build.
   TestHttpServer* ServeBundles(const std::filesystem::path& description, std::string& error);
+  // Serves the build's content folder (scripts/content.sh) over HTTP on 127.0.0.1 and points the
+  // build settings at it, so that a test can hold back single bundles. Call before Load(). The
+  // server lives as long as the scene.
+  TestHttpServer& ServeBuiltContent();
   // Steps frames, waiting for the network between them, until condition() holds; false when it
   // never does (the limit only keeps a broken test from hanging).
   bool RunUntil(const std::function<bool()>& condition);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
 #include "markers/GPSMarker.h"
@@ -21,8 +20,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "support/ClickThrough.h"
-#include "support/MainScene.h"
+#include "support/ContentScene.h"
 #include "tiles/CurvedCopy.h"
 #include "tiles/SphereProjection.h"
 #include "tiles/Tile.h"
@@ -38,18 +36,12 @@ constexpr const char* kLegend = "Root/CanvasInGameMenu/UI_InGameMenu/HeightGradi
 constexpr const char* kZoomIn = "Root/CanvasTileView/PanelOneFingerControl/ButtonZoomIn";
 constexpr const char* kZoomOut = "Root/CanvasTileView/PanelOneFingerControl/ButtonZoomOut";
 
-class CurvedViewClickThrough : public ::testing::Test {
+class CurvedViewClickThrough : public ContentScene<> {
  protected:
   void SetUp() override {
-    if (!GlobeContent::Available())
-      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-    ui.SetScreen(1280, 720);
-    ASSERT_TRUE(scene.LoadAndStartUp());
-    ado = ApplicationData::GetADO();
-    gc = ado->gc.get();
-    gc->GUICommand("LoadTileDemo1");
-    ASSERT_TRUE(scene.RunUntil(
-        [&] { return ado->tileManager && !gc->m_DownloadRunning && ado->tileManager->cam; }));
+    ContentScene::SetUp();
+    if (!Started()) return;
+    ASSERT_TRUE(OpenRegion(scene, "LoadTileDemo1"));
     tiles = ado->tileManager.get();
     // Down to 10 units over the middle of Sicily, until the nearby detailed tiles are there.
     RotatingCamera& flat = *tiles->cam;
@@ -107,10 +99,6 @@ class CurvedViewClickThrough : public ::testing::Test {
     scene.Step(2);
   }
 
-  MainScene scene;
-  ClickThrough ui{scene};
-  ApplicationData* ado = nullptr;
-  GUIControl* gc = nullptr;
   TileManager* tiles = nullptr;
 };
 

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/GlobeContent.h"
-#include "core/ApplicationData.h"
+#include "GlobeViewWalk.h"
 #include "core/AssetBundleManager.h"
-#include "support/ClickThrough.h"
-#include "support/MainScene.h"
+#include "support/ContentScene.h"
 
 namespace kst::test {
 namespace {
@@ -35,37 +33,43 @@ struct MapButton {
   const char* tab;
   const char* button;  // below the content panel
   const char* scene;   // the current scene name the button records
+  // The bundle the style's globe scene comes from, for the cases that load and give it back
+  // (none: the view has no bundle of its own, or its case is left to the others).
+  const char* bundle = nullptr;
 };
 
 constexpr MapButton kMapButtons[] = {
     {"Earth4K", "TabBorderless", "GroupBorderless/ButtonEarth4K", "EnterGlobe4K"},
     {"Earth8K", "TabBorderless", "GroupBorderless/ButtonEarth8K", "EnterGlobe8K"},
-    {"Borders2K", "TabBorders", "GroupBorders/ButtonBorders2K", "globeBorders_2K"},
+    {"Borders2K", "TabBorders", "GroupBorders/ButtonBorders2K", "globeBorders_2K",
+     "loader_globeborders_2k"},
     {"Borders4K", "TabBorders", "GroupBorders/ButtonBorders4K", "globeBorders_4K"},
     {"Borders8K", "TabBorders", "GroupBorders/ButtonBorders8K", "globeBorders_8K"},
-    {"Sea2K", "TabWaterless", "GroupWaterless/ButtonSea2K", "globeSea_2K"},
+    {"Sea2K", "TabWaterless", "GroupWaterless/ButtonSea2K", "globeSea_2K", "loader_globesea_2k"},
     {"Sea4K", "TabWaterless", "GroupWaterless/ButtonSea4K", "globeSea_4K"},
     {"Sea8K", "TabWaterless", "GroupWaterless/ButtonSea8K", "globeSea_8K"},
-    {"Relief2K", "TabASTER", "GroupASTER3/ButtonAster2K", "loader_globe_aster_2k"},
+    {"Relief2K", "TabASTER", "GroupASTER3/ButtonAster2K", "loader_globe_aster_2k",
+     "loader_globe_aster_2k"},
     {"Relief4K", "TabASTER", "GroupASTER3/ButtonAster4K", "loader_globe_aster_4k"},
     {"Relief8K", "TabASTER", "GroupASTER3/ButtonAster8K", "loader_globe_aster_8k"},
 };
 
-// Taps a map button of the main menu and waits until its view has loaded (the loading display
-// has gone) and shows; taps Menu and waits for the main menu.
-::testing::AssertionResult OpenMapView(MainScene& scene, ClickThrough& ui, std::string_view tab,
-                                       std::string_view button) {
-  const std::string content(kContent);
-  if (auto tapped = ui.Tap(content + "SlideViewMainMenu/" + std::string(tab)); !tapped)
-    return tapped;
-  if (auto tapped = ui.Tap(content + std::string(button)); !tapped) return tapped;
-  if (!scene.RunUntil([&] {
-        return ui.InGlobeView() && !ui.Shown("Root/CanvasLoadingScreen/LoadingScreenPanel");
-      }))
-    return ::testing::AssertionFailure() << "no globe view: " << ui.InGlobeView().message();
-  return ::testing::AssertionSuccess();
+// The cases with a bundle named.
+std::vector<MapButton> WithTheirBundles() {
+  std::vector<MapButton> out;
+  for (const MapButton& c : kMapButtons)
+    if (c.bundle) out.push_back(c);
+  return out;
 }
 
+// Taps a map button of the main menu and waits until its view has loaded (the loading display
+// has gone) and shows.
+::testing::AssertionResult OpenMapView(MainScene& scene, ClickThrough& ui, const MapButton& c) {
+  return OpenViewFromMenu(scene, ui,
+                          {std::string("SlideViewMainMenu/") + c.tab, std::string(c.button)});
+}
+
+// Taps Menu and waits for the main menu.
 ::testing::AssertionResult BackToMenu(MainScene& scene, ClickThrough& ui) {
   if (auto tapped = ui.Tap(kMenuButton); !tapped) return tapped;
   if (!scene.RunUntil([&] { return static_cast<bool>(ui.InMainMenu()); }))
@@ -73,19 +77,13 @@ constexpr MapButton kMapButtons[] = {
   return ::testing::AssertionSuccess();
 }
 
-class MapButtonsWalk : public ::testing::TestWithParam<MapButton> {};
+class MapButtonsWalk : public ContentScene<::testing::TestWithParam<MapButton>> {};
 
 TEST_P(MapButtonsWalk, OpensTheGlobeViewAndMenuComesBack) {
-  if (!GlobeContent::Available())
-    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-  MainScene scene;
-  ClickThrough ui(scene);
-  ui.SetScreen(1280, 720);
-  ASSERT_TRUE(scene.LoadAndStartUp());
   const MapButton& c = GetParam();
   const std::string content(kContent);
-  EXPECT_TRUE(OpenMapView(scene, ui, c.tab, c.button));
-  EXPECT_EQ(ApplicationData::GetADO()->m_SceneName, c.scene);
+  EXPECT_TRUE(OpenMapView(scene, ui, c));
+  EXPECT_EQ(ado->m_SceneName, c.scene);
   EXPECT_TRUE(ui.NoneShown(kNotOverAGlobe));
 
   EXPECT_TRUE(BackToMenu(scene, ui));
@@ -101,37 +99,17 @@ std::map<std::string, int> HeldBundles() {
   return held;
 }
 
-// A map button whose globe scene comes from a bundle of its own, and that bundle.
-struct BundleButton {
-  const char* name;
-  const char* tab;
-  const char* button;
-  const char* bundle;
-};
-
-constexpr BundleButton kBundleButtons[] = {
-    {"Borders2K", "TabBorders", "GroupBorders/ButtonBorders2K", "loader_globeborders_2k"},
-    {"Sea2K", "TabWaterless", "GroupWaterless/ButtonSea2K", "loader_globesea_2k"},
-    {"Relief2K", "TabASTER", "GroupASTER3/ButtonAster2K", "loader_globe_aster_2k"},
-};
-
-class StyleBundleWalk : public ::testing::TestWithParam<BundleButton> {};
+class StyleBundleWalk : public ContentScene<::testing::TestWithParam<MapButton>> {};
 
 // Menu gives back the bundle the style's scene came from (whatever name the view records), and
 // opening the style again loads it again, once.
 TEST_P(StyleBundleWalk, MenuUnloadsTheStyleBundleAndTheStyleLoadsItAgain) {
-  if (!GlobeContent::Available())
-    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-  MainScene scene;
-  ClickThrough ui(scene);
-  ui.SetScreen(1280, 720);
-  ASSERT_TRUE(scene.LoadAndStartUp());
-  const BundleButton& c = GetParam();
+  const MapButton& c = GetParam();
   const std::map<std::string, int> inTheMenu = HeldBundles();
   ASSERT_FALSE(inTheMenu.contains(c.bundle));
   for (int visit = 1; visit <= 2; ++visit) {
     SCOPED_TRACE("visit " + std::to_string(visit));
-    ASSERT_TRUE(OpenMapView(scene, ui, c.tab, c.button));
+    ASSERT_TRUE(OpenMapView(scene, ui, c));
     bool ownGlobeShows = false;
     for (const auto& root : scene.engine().activeScene().roots())
       ownGlobeShows |= root->name() == "globe" && root->activeInHierarchy();
@@ -145,18 +123,14 @@ TEST_P(StyleBundleWalk, MenuUnloadsTheStyleBundleAndTheStyleLoadsItAgain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainMenu, StyleBundleWalk, ::testing::ValuesIn(kBundleButtons),
+INSTANTIATE_TEST_SUITE_P(MainMenu, StyleBundleWalk, ::testing::ValuesIn(WithTheirBundles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The globe view says that it loads while the library of a higher resolution is on its way, and
 // stops saying so once it has been applied.
-TEST(MapLibraryLoading, TheGlobeViewShowsItLoadsUntilTheLibraryIsApplied) {
-  if (!GlobeContent::Available())
-    GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-  MainScene scene;
-  ClickThrough ui(scene);
-  ui.SetScreen(1280, 720);
-  ASSERT_TRUE(scene.LoadAndStartUp());
+using MapLibraryLoading = ContentScene<>;
+
+TEST_F(MapLibraryLoading, TheGlobeViewShowsItLoadsUntilTheLibraryIsApplied) {
   constexpr const char* kHint = "Root/CanvasLoadingScreen/LoadingHint";
   const std::string content(kContent);
   ASSERT_TRUE(ui.Tap(content + "SlideViewMainMenu/TabBorderless"));
@@ -164,7 +138,6 @@ TEST(MapLibraryLoading, TheGlobeViewShowsItLoadsUntilTheLibraryIsApplied) {
   ASSERT_TRUE(ui.Tap(content + "GroupBorderless/ButtonEarth8K", 0));
   EXPECT_TRUE(ui.Shown(kHint));
   EXPECT_TRUE(ui.NoneUntranslated());
-  const ApplicationData* ado = ApplicationData::GetADO();
   EXPECT_TRUE(scene.RunUntil(
       [&] { return ado->BaseResolution == ActiveGlobalTextureResolution::Resolution_8K; }));
   scene.Step();

@@ -6,14 +6,12 @@
 
 #include <string>
 
-#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "globe/RotatingCamera.h"
 #include "markers/GPSMarker.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Toggle.h"
-#include "support/ClickThrough.h"
-#include "support/MainScene.h"
+#include "support/ContentScene.h"
 #include "tiles/TileManager.h"
 #include "ui/GUIControl.h"
 
@@ -29,19 +27,8 @@ constexpr const char* kZoomIn = "Root/CanvasTileView/PanelOneFingerControl/Butto
 constexpr const char* kZoomHint = "Root/CanvasInGameMenu/UI_InGameMenu/TutorialZoomHint";
 constexpr const char* kRegionPanel = "Root/CanvasInGameMenu/PanelInGameTutorial2";
 
-class RegionWalk : public ::testing::Test {
+class RegionWalk : public ContentScene<> {
  protected:
-  void SetUp() override {
-    if (!GlobeContent::Available())
-      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-    ui.SetScreen(1280, 720);
-    ASSERT_TRUE(scene.LoadAndStartUp());
-    ado = ApplicationData::GetADO();
-  }
-  // Waits until the region's tile manager has taken its camera over.
-  bool RegionOpen() {
-    return scene.RunUntil([&] { return ado->tileManager && ado->tileManager->cam; });
-  }
   // The region's place labels that are shown (active in the hierarchy) and those made at all.
   std::pair<int, int> PlaceLabels() const {
     Node* markers = Engine::Get().Find("StaticMarkers");
@@ -53,16 +40,10 @@ class RegionWalk : public ::testing::Test {
     }
     return {shown, made};
   }
-  MainScene scene;
-  ClickThrough ui{scene};
-  ApplicationData* ado = nullptr;
 };
 
 TEST_F(RegionWalk, TheCitiesToggleTakesSicilysPlaceLabelsAwayAndBringsThemBack) {
-  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "SlideViewMainMenu/TabTileDemo"));
-  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "GroupTileViewer/Selection"));
-  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "SlideViewTileMenu/ButtonLoadTileDemo1"));
-  ASSERT_TRUE(RegionOpen());
+  ASSERT_TRUE(OpenSicilyFromTheMenu());
   EXPECT_EQ(ado->m_SceneName, "loader_sizilien");
   EXPECT_TRUE(ui.InGlobeView());
   // The labels of the tiles around the middle of the island are made and shown.
@@ -86,7 +67,7 @@ TEST_F(RegionWalk, TheToursRegionStepHintsAtZoomingUntilTheViewComesDownAndEndsW
   const std::string globePanel = "Root/CanvasInGameMenu/PanelInGameTutorial";
   ASSERT_TRUE(scene.RunUntil([&] { return static_cast<bool>(ui.Shown(globePanel)); }));
   ASSERT_TRUE(ui.Tap(globePanel + "/ButtonTutorialNext"));
-  ASSERT_TRUE(RegionOpen());
+  ASSERT_TRUE(RegionOpen(scene));
   EXPECT_EQ(ado->m_SceneName, "loader_grandcanyon");
   ASSERT_TRUE(scene.RunUntil([&] { return static_cast<bool>(ui.Shown(kRegionPanel)); }));
   EXPECT_TRUE(ui.OnScreen(kRegionPanel));

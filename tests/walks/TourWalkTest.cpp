@@ -6,13 +6,11 @@
 
 #include <string>
 
-#include "content/GlobeContent.h"
 #include "core/ApplicationData.h"
 #include "core/AssetBundleManager.h"
 #include "platform/ui/Text.h"
 #include "support/CaseName.h"
-#include "support/ClickThrough.h"
-#include "support/MainScene.h"
+#include "support/ContentScene.h"
 #include "ui/GUIControl.h"
 
 namespace kst::test {
@@ -29,15 +27,8 @@ std::string TextOf(const ClickThrough& ui, const std::string& path) {
   return text ? text->text : "(no label at " + path + ")";
 }
 
-class TourWalk : public ::testing::Test {
+class TourWalk : public ContentScene<> {
  protected:
-  void SetUp() override {
-    if (!GlobeContent::Available())
-      GTEST_SKIP() << "the built content is missing (scripts/content.sh)";
-    ui.SetScreen(1280, 720);
-    ASSERT_TRUE(scene.LoadAndStartUp());
-    ado = ApplicationData::GetADO();
-  }
   // From the main menu to the tour's globe step.
   void ToTheGlobeStep() {
     ASSERT_TRUE(ui.Tap(kStart));
@@ -45,9 +36,6 @@ class TourWalk : public ::testing::Test {
     ASSERT_TRUE(scene.RunUntil([&] { return static_cast<bool>(ui.Shown(kGlobePanel)); }))
         << ui.Shown(kGlobePanel).message();
   }
-  MainScene scene;
-  ClickThrough ui{scene};
-  ApplicationData* ado = nullptr;
 };
 
 TEST_F(TourWalk, GoesFromTheMainMenuToTheSeaFloorGlobeWithItsTexts) {

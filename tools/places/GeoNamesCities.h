@@ -21,7 +21,4 @@ struct CitySelection {
 std::optional<CitySelection> ReadGeoNamesCities(const std::filesystem::path& file,
                                                 int minPopulation, std::string& error);
 
-// One line of the dump, or nothing when it is not a complete row.
-std::optional<PlaceRow> ParseGeoNamesLine(const std::string& line);
-
 }  // namespace kst

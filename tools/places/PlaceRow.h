@@ -1,21 +1,18 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
+
+#include "tools/place-rows/GeoNamesRow.h"
 
 namespace kst {
 
-// One place of the globe's label table.
-struct PlaceRow {
-  std::string name, asciiName, featureCode, timeZone;
-  double lat = 0, lon = 0;  // degrees north, degrees east
-  int population = 0, elevation = 0, dem = 0, priority = 0;
+// One place of the globe's label table with its label priority. Countries and natural features
+// carry kFeaturePopulation, so that the city display's wide modes (1 to 4 and 9) show them and
+// the band modes (5 to 8) and mode 0 do not.
+struct PlaceRow : GeoNamesRow {
+  int priority = 0;
 };
-
-// Countries and natural features carry this population so that the city display's wide modes
-// (1 to 4 and 9) show them and the band modes (5 to 8) and mode 0 do not.
-inline constexpr int kFeaturePopulation = 999999999;
 
 // The label priority of a place by its feature code (exact) or, for populated places, its
 // population: the distance window in which the label shows (larger windows for larger places).

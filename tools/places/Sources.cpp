@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "tools/place-rows/PlaceColumns.h"
 #include "tools/places/LabelPoint.h"
 
 namespace kst {
@@ -125,27 +126,11 @@ std::optional<std::vector<PlaceRow>> ReadCuratedFeatures(const std::filesystem::
 bool WritePlacesScene(const std::vector<PlaceRow>& rows, const std::filesystem::path& out,
                       std::string& error) {
   using nlohmann::json;
-  json names = json::array(), ascii = json::array(), codes = json::array(), zones = json::array();
-  json lats = json::array(), lons = json::array(), pops = json::array(), elevs = json::array();
-  json dems = json::array(), prios = json::array();
-  for (const PlaceRow& r : rows) {
-    names.push_back(r.name), ascii.push_back(r.asciiName), codes.push_back(r.featureCode);
-    zones.push_back(r.timeZone), lats.push_back(r.lat), lons.push_back(r.lon);
-    pops.push_back(r.population), elevs.push_back(r.elevation), dems.push_back(r.dem);
-    prios.push_back(r.priority);
-  }
-  const json fields = {{"Template", "MarkerTileCity"},
-                       {"RotationCamera", "Root/UI_CamRotator/MainRotationCamera"},
-                       {"Names", names},
-                       {"AsciiNames", ascii},
-                       {"FeatureCodes", codes},
-                       {"TimeZones", zones},
-                       {"Latitudes", lats},
-                       {"Longitudes", lons},
-                       {"Populations", pops},
-                       {"Elevations", elevs},
-                       {"DEMs", dems},
-                       {"Priorities", prios}};
+  PlaceColumns columns;
+  for (const PlaceRow& r : rows) columns.Add(r, r.lon, r.priority);
+  json fields = columns.Fields();
+  fields["Template"] = "MarkerTileCity";
+  fields["RotationCamera"] = "Root/UI_CamRotator/MainRotationCamera";
   const json scene = {
       {"nodes", json::array({{{"name", "GlobePlaces"},
                               {"components",

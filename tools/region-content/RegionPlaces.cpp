@@ -10,48 +10,10 @@
 namespace kst {
 namespace {
 
-// Columns of the dump that the labels use.
-enum Column : size_t {
-  kName = 1,
-  kAscii = 2,
-  kLat = 4,
-  kLon = 5,
-  kCode = 7,
-  kPopulation = 14,
-  kElevation = 15,
-  kDem = 16,
-  kZone = 17,
-  kColumns = 19
-};
-
 template <typename T>
 bool Number(std::string_view text, T& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-std::optional<RegionPlace> Row(std::string_view line) {
-  std::array<std::string_view, kColumns> c;
-  size_t n = 0;
-  for (size_t start = 0; n < kColumns; ++n) {
-    const size_t tab = line.find('\t', start);
-    c[n] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
-  if (n + 1 < kColumns || c[kName].empty()) return std::nullopt;
-  RegionPlace p;
-  if (!Number(c[kLat], p.lat) || !Number(c[kLon], p.lon) || std::fabs(p.lat) > 90 ||
-      std::fabs(p.lon) > 180 || !Number(c[kPopulation], p.population) || p.population < 0)
-    return std::nullopt;
-  // The elevation is often empty; the terrain height may be a placeholder.
-  if (!Number(c[kElevation], p.elevation)) p.elevation = 0;
-  if (!Number(c[kDem], p.dem)) p.dem = 0;
-  p.name = c[kName];
-  p.asciiName = c[kAscii];
-  p.featureCode = c[kCode];
-  p.timeZone = c[kZone];
-  return p;
 }
 
 struct Rank {
@@ -65,27 +27,16 @@ constexpr Rank kRanks[] = {{1000000, 10}, {250000, 9}, {50000, 8}, {10000, 7}, {
 constexpr int kCapital = 10;
 // Natural features show from about as far as large cities.
 constexpr int kFeature = 9;
-// Features count as larger than any city, so that the city display's wide modes keep them.
-constexpr int kFeaturePopulation = 999999999;
 
 }  // namespace
 
 std::optional<RegionPlaces> RegionPlaces::Load(const std::filesystem::path& path,
                                                std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot be read";
-    return std::nullopt;
-  }
   RegionPlaces out;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (auto row = Row(line))
-      out.places_.push_back(std::move(*row));
-    else
-      ++out.skipped_;
-  }
+  const std::optional<int> skipped = GeoNamesRow::ReadAll(
+      path, [&](GeoNamesRow&& row) { out.places_.push_back(std::move(row)); }, error);
+  if (!skipped) return std::nullopt;
+  out.skipped_ = *skipped;
   out.Index();
   return out;
 }

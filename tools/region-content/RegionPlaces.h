@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/place-rows/GeoNamesRow.h"
 #include "tools/region-content/RegionTable.h"
 
 namespace kst {
 
-// A place of the GeoNames cities dump (geonames.org, CC BY 4.0) as a region's label: its names,
-// feature code, time zone, position (degrees north and east), population, elevation and terrain
-// height in metres from the dump.
-struct RegionPlace {
-  std::string name, asciiName, featureCode, timeZone;
-  double lat = 0, lon = 0;
-  int population = 0, elevation = 0, dem = 0;
-};
+// A place of the GeoNames cities dump (or a natural feature) as a region's label.
+using RegionPlace = GeoNamesRow;
 
 // The places of the dump by the tile they lie in, for the regions' labels.
 class RegionPlaces {

@@ -13,6 +13,7 @@
 #include "tiles/SphereProjection.h"
 #include "tiles/TileName.h"
 #include "tiles/TileSceneCatalogue.h"
+#include "tools/place-rows/PlaceColumns.h"
 #include "tools/region-content/CurvedTileMesh.h"
 #include "tools/region-content/JpegBytes.h"
 #include "tools/region-content/MeshRounding.h"
@@ -162,39 +163,20 @@ Raster LegendRamp(const ColorRamp& ramp, float minMetres, float maxMetres) {
 // (FlatMap place table; longitudes keep counting east past the date line, as the tile does).
 json TilePlaces(const std::string& tile, int tileLon, const std::vector<const RegionPlace*>& rows,
                 const Raster& elevation) {
-  json names = json::array(), ascii = json::array(), codes = json::array(), zones = json::array();
-  json lats = json::array(), lons = json::array(), pops = json::array(), elevs = json::array();
-  json dems = json::array(), priorities = json::array(), heights = json::array();
+  PlaceColumns columns;
+  json heights = json::array();
   for (const RegionPlace* p : rows) {
     const double lon = tileLon >= 180 ? p->lon + 360 : p->lon;
-    names.push_back(p->name);
-    ascii.push_back(p->asciiName);
-    codes.push_back(p->featureCode);
-    zones.push_back(p->timeZone);
-    lats.push_back(p->lat);
-    lons.push_back(lon);
-    pops.push_back(p->population);
-    elevs.push_back(p->elevation);
-    dems.push_back(p->dem);
-    priorities.push_back(RegionPlaces::PriorityOf(*p));
+    columns.Add(*p, lon, RegionPlaces::PriorityOf(*p));
     heights.push_back(elevation.SampleGeo(lon, p->lat) / TerrainTile::kMetresPerUnit);
   }
+  json fields = columns.Fields();
+  fields["FlatMap"] = true;
+  fields["RotationCamera"] = "_Scene/Camera";
+  fields["TileHights"] = heights;
   return json{{"name", "Places_" + tile},
               {"active", false},
-              {"components",
-               {Component("PlaceTable", {{"FlatMap", true},
-                                         {"RotationCamera", "_Scene/Camera"},
-                                         {"Names", names},
-                                         {"AsciiNames", ascii},
-                                         {"FeatureCodes", codes},
-                                         {"TimeZones", zones},
-                                         {"Latitudes", lats},
-                                         {"Longitudes", lons},
-                                         {"Populations", pops},
-                                         {"Elevations", elevs},
-                                         {"DEMs", dems},
-                                         {"Priorities", priorities},
-                                         {"TileHights", heights}})}}};
+              {"components", {Component("PlaceTable", fields)}}};
 }
 
 // The curved view's twin of a tile's place table: the same rows, made on the sphere; the

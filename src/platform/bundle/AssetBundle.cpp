@@ -280,6 +280,7 @@ std::shared_ptr<Asset> AssetBundle::MakeTexture(const BundleAsset& asset) {
 }
 
 std::shared_ptr<Asset> AssetBundle::MakeManifest(const BundleAsset&) {
+  if (manifest_) return std::make_shared<ManifestAsset>(*manifest_);
   std::string error;
   auto manifest = AssetBundleManifest::FromBundle(*contents_, error);
   if (!manifest) {

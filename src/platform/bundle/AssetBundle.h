@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bundle/AssetBundleManifest.h"
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/BundleAssetType.h"
 #include "platform/scene/Asset.h"
@@ -51,6 +52,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // The same as a waitable request (done at once).
   std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view assetName,
                                                      BundleAssetType type);
+  // The manifest that the contents hold, already read from them (by whoever checked it on
+  // arrival): the manifest asset is then made from it rather than read a second time.
+  void KeepManifest(AssetBundleManifest manifest) { manifest_ = std::move(manifest); }
   // Objects made by LoadAsset that still exist.
   size_t loadedObjectCount() const;
 
@@ -85,6 +89,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   std::shared_ptr<const Bundle> contents_;
   std::vector<std::string> scenes_;
   std::vector<std::weak_ptr<Asset>> loadedObjects_;
+  std::optional<AssetBundleManifest> manifest_;
 };
 
 }  // namespace kst

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldSkipper.h"
 #include "platform/scene/Scene.h"
 
 namespace kst {
@@ -16,26 +17,13 @@ unsigned long g_changes = 0;
 unsigned long g_shapes = 0;
 
 // Points references that lead into the original subtree at the matching objects of the copy.
-class RemapVisitor final : public FieldVisitor {
+class RemapVisitor final : public FieldSkipper {
  public:
   explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, int&) override {}
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, double&) override {}
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, Vec2&) override {}
-  void Field(std::string_view, Vec3&) override {}
-  void Field(std::string_view, Vec4&) override {}
-  void Field(std::string_view, std::vector<std::string>&) override {}
-  void Field(std::string_view, std::vector<float>&) override {}
-  void Field(std::string_view, std::vector<int>&) override {}
   void Reference(std::string_view, RefBase& ref, const RefType&) override { Remap(ref); }
   void ReferenceList(std::string_view, const RefListAccess& list, const RefType&) override {
     for (size_t i = 0, n = list.size(); i < n; ++i) Remap(list.at(i));
   }
-  void AssetField(std::string_view, const AssetAccess&) override {}
-  void AssetList(std::string_view, const AssetListAccess&) override {}
 
  private:
   void Remap(RefBase& ref) {

@@ -167,6 +167,42 @@ TEST_F(RenderingTest, CamerasDrawInDepthOrderAndIntoTargetsThatReadBack) {
   EXPECT_GT(copy.GetPixel(32, 16).y, 0.9f);
 }
 
+// A screen camera drawn after another and clearing colour and depth (to the sky or a colour)
+// leaves nothing of the first one's picture: the first is not drawn at all. One that clears only
+// depth, or nothing, draws over the first one's picture, which is drawn as before.
+TEST_F(RenderingTest, ACameraThatClearsEverythingSparesTheScreenCamerasBeforeIt) {
+  const struct {
+    Camera::ClearFlags clear;
+    bool firstShows;
+  } kCases[] = {{Camera::ClearFlags::Skybox, false},
+                {Camera::ClearFlags::SolidColor, false},
+                {Camera::ClearFlags::Depth, true},
+                {Camera::ClearFlags::Nothing, true}};
+  Node* first = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  auto red = std::make_shared<Material>("Unlit");
+  red->SetColor("_Color", {1, 0, 0, 1});
+  MakeMeshNode("ball", Sphere(1), red);
+  Node* second = MakeCamera({0, 0, -10}, {0, 1, 0, 1});
+  auto* secondCamera = second->GetComponent<Camera>();
+  secondCamera->depth = 1;
+  secondCamera->cullingMask = 0;  // sees nothing of its own
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.clear));
+    secondCamera->clearFlags = c.clear;
+    const auto pixels = Draw();
+    EXPECT_EQ(renderer_->stats().drawCalls, c.firstShows ? 1 : 0);
+    EXPECT_EQ(Disc(pixels).x > 0.9f, c.firstShows);
+  }
+  // Drawn into a texture, the first camera draws whatever the screen's cameras do.
+  auto target = std::make_shared<RenderTarget>(32, 32);
+  first->GetComponent<Camera>()->targetTexture = target;
+  secondCamera->clearFlags = Camera::ClearFlags::SolidColor;
+  Draw();
+  EXPECT_EQ(renderer_->stats().drawCalls, 1);
+  ASSERT_EQ(target->pixels().size(), 32u * 32 * 4);
+  EXPECT_GT(target->pixels()[(16 * 32 + 16) * 4], 230);  // the red ball
+}
+
 TEST_F(RenderingTest, LevelOfDetailFollowsScreenHeightAndTheGlobalBias) {
   Node* cam = MakeCamera({0, 0, -10});
   auto red = std::make_shared<Material>("Unlit");

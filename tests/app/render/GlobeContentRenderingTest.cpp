@@ -7,6 +7,7 @@
 
 #include "RenderingFixture.h"
 #include "globe/GlobeGeometry.h"
+#include "platform/bundle/FileBytes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -113,6 +114,56 @@ TEST_F(GlobeContentRenderingTest, UploadedPicturesKeepNoDecodedCopy) {
   EXPECT_EQ(DifferingPixels(first, Draw(), 0), 0);
   for (const auto& t : surfaces) t->Fill({1, 0, 0, 1});
   EXPECT_GT(DifferingPixels(first, Draw(), 24), kWidth * kHeight / 20);
+}
+
+// While pictures stream, a frame draws what is on the card: the first one, with every map still
+// being decoded on the worker threads, shows neither globe nor sky; once they are all there the
+// frame is the one drawn waiting for them.
+TEST_F(GlobeContentRenderingTest, StreamedPicturesEndAsTheFrameThatWaitedForThem) {
+  const auto waited = Draw();
+  renderer_ = std::make_unique<GlRenderer>();
+  renderer_->SetStreamPictures(true);
+  const auto first = Draw();
+  EXPECT_TRUE(renderer_->picturesPending());
+  EXPECT_LT(Brightness(Disc(first)), 0.02f);
+  EXPECT_LT(Brightness(Mean(first, 0, 0, kWidth, kHeight)), 0.02f);
+  // Turning streaming off waits for the rest.
+  renderer_->SetStreamPictures(false);
+  EXPECT_FALSE(renderer_->picturesPending());
+  EXPECT_EQ(DifferingPixels(waited, Draw(), 0), 0);
+  // The surface, night-light and cloud maps of both halves, the normal and gloss maps, the sky.
+  EXPECT_GE(renderer_->picturesDecodedAside(), 11);
+}
+
+// A material given new maps keeps showing its old ones until the new ones are on the card (the
+// globe view keeps the 2K globe while the 8K maps load).
+TEST_F(GlobeContentRenderingTest, ANewMapShowsOnceLoadedTheOldOneStandingInMeanwhile) {
+  Node* globe = engine_->Find("GlobeBase/globe");
+  ASSERT_TRUE(globe);
+  renderer_->SetStreamPictures(true);
+  Draw();
+  renderer_->SetStreamPictures(false);
+  const auto before = Draw();
+  renderer_->SetStreamPictures(true);
+  const fs::path textures = fs::path(KST_BUILD_CONTENT_DIR) / "globe/textures/2K";
+  for (const auto& material : globe->GetComponent<MeshRenderer>()->sharedMaterials()) {
+    const auto old = material->GetTexture("_MainTex");
+    ASSERT_TRUE(old);
+    const bool west = old->name.find("West") != std::string::npos;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    ASSERT_TRUE(ReadFileBytes(textures / (west ? "Aster2K_West.jpg" : "Aster2K_East.jpg"), bytes,
+                              why, 1 << 24))
+        << why;
+    auto aster = std::make_shared<Texture>();
+    ASSERT_TRUE(aster->LoadImage(std::move(bytes)));
+    aster->wrapMode = old->wrapMode;
+    material->SetTexture("_MainTex", aster);
+  }
+  EXPECT_EQ(DifferingPixels(before, Draw(), 0), 0);
+  EXPECT_TRUE(renderer_->picturesPending());
+  renderer_->SetStreamPictures(false);
+  EXPECT_GT(DifferingPixels(before, Draw(), 24), kWidth * kHeight / 20);
 }
 
 TEST_F(GlobeContentRenderingTest, CloudsOnTheNightSideStayDark) {

@@ -5,6 +5,9 @@
 #include "RenderingFixture.h"
 #include "app/render/OffscreenTarget.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshPrimitives.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Node.h"
@@ -27,7 +30,7 @@ class MovingViewRenderingTest : public test::RenderingFixture {
     MakeSun({30, 20, 0});
     auto material = std::make_shared<Material>("Standard");
     material->SetColor("_Color", {0.9f, 0.5f, 0.2f, 1});
-    MakeMeshNode("Ball", Sphere(2), material);
+    ball_ = MakeMeshNode("Ball", Sphere(2), material);
     Node* gui = Node::Create("GUI");
     gui->AddComponent<RectTransform>();
     gui->AddComponent<Canvas>();
@@ -51,6 +54,7 @@ class MovingViewRenderingTest : public test::RenderingFixture {
     return out;
   }
   Node* camera_ = nullptr;
+  Node* ball_ = nullptr;
   Image* bar_ = nullptr;
 };
 
@@ -125,6 +129,40 @@ TEST_F(MovingViewRenderingTest, AMovingFrameIsDrawnInTheWindowItselfAndTheFrameP
   paint();
   renderer_->Present(kWidth, kHeight);
   EXPECT_EQ(window.ReadPixels(), moving);
+}
+
+// The globe's layers are grids of rows that a moving view draws from a coarser level where that
+// lies within half a pixel of the reduced picture; other meshes and near views keep theirs.
+TEST_F(MovingViewRenderingTest, AMovingGlobeIsDrawnFromACoarserGridWhereItIsSmall) {
+  const size_t kFine = 2 * 2 * 48 * 48;  // two halves of 48 × 48 cells
+  struct Case {
+    const char* shader;
+    float distance;
+    bool coarser;
+  };
+  const Case kCases[] = {
+      {"GlobeSurface", 10, true}, {"GlobeSurface", 2.5f, false}, {"Standard", 10, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.shader) + " at " + std::to_string(c.distance));
+    auto material = std::make_shared<Material>(c.shader);
+    material->SetColor("_Color", {0.9f, 0.5f, 0.2f, 1});
+    material->SetColor("_MainColor", {0.9f, 0.5f, 0.2f, 1});
+    auto* renderer = ball_->GetComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({material, material});
+    ball_->GetComponent<MeshFilter>()->mesh = MeshPrimitives::Sphere(2, 96, 48, true);
+    camera_->SetPosition({0, 0, -c.distance});
+    camera_->LookAt(Vec3(0));
+    const auto still = Draw();
+    ASSERT_EQ(renderer_->stats().meshTriangles, static_cast<long>(kFine));
+    Turn(0.5f);
+    ASSERT_TRUE(renderer_->DrawFrame());
+    ASSERT_EQ(renderer_->lastDrawnScale(), kMovingScale);
+    EXPECT_EQ(renderer_->stats().meshTriangles < static_cast<long>(kFine), c.coarser);
+    EXPECT_LT(DifferingPixels(still, renderer_->ReadFrame(), 64), kWidth * kHeight / 20);
+    // At rest the whole mesh again.
+    ASSERT_TRUE(renderer_->DrawFrame());
+    EXPECT_EQ(renderer_->stats().meshTriangles, static_cast<long>(kFine));
+  }
 }
 
 TEST_F(MovingViewRenderingTest, ADriftIsDrawnOnlyAsOftenAsAsked) {

@@ -102,6 +102,23 @@ TEST_F(RegionRenderingTest, TheTerrainShowsReliefThatGrowsWithTheHeightFactor) {
   EXPECT_GT(DifferingPixels(flat, tall, 8), kFrameWidth * kFrameHeight / 40);
 }
 
+// The globe's camera stays on beneath the flat view (its globe hidden), but the region's camera
+// clears the whole screen after it: the frame draws nothing for it and looks as it would
+// without it.
+TEST_F(RegionRenderingTest, TheGlobesCameraBeneathTheFlatViewCostsNoDrawing) {
+  Node* globeCameras = ado_->GlobeBaseCams.get();
+  ASSERT_NE(globeCameras, nullptr);
+  ASSERT_TRUE(globeCameras->activeInHierarchy());
+  Draw();  // the first frame places the labels' glyphs, which the next frames draw
+  const std::vector<uint8_t> with = Draw();
+  const long drawsWith = renderer_->stats().drawCalls;
+  globeCameras->SetActive(false);
+  const std::vector<uint8_t> without = Draw();
+  EXPECT_EQ(drawsWith, renderer_->stats().drawCalls);
+  EXPECT_EQ(DifferingPixels(with, without), 0);
+  globeCameras->SetActive(true);
+}
+
 TEST_F(RegionRenderingTest, TheLegendsLabelsAreDrawnBesideTheRamp) {
   ASSERT_TRUE(ado_->gc->HeightGradientDisplay);
   ASSERT_TRUE(ado_->gc->HeightGradientDisplay->activeInHierarchy());

@@ -194,5 +194,25 @@ TEST_F(AssetBundleTest, TheManifestAssetOfAManifestBundle) {
   EXPECT_EQ(asset->manifest.GetAllAssetBundles(), std::vector<std::string>{"shared"});
 }
 
+// A manifest kept from the check on arrival is what the asset is made of: the contents are not
+// read a second time.
+TEST_F(AssetBundleTest, AKeptManifestIsTheManifestAsset) {
+  AssetBundleManifest inside;
+  inside.Add({"shared", "", "e3b0c44298fc1c149afbf4c8996fb924", {}});
+  std::string error;
+  auto decoded = BundleReader::Read(inside.WriteBundle(), "Linux", error);
+  ASSERT_TRUE(decoded);
+  auto bundle = AssetBundle::Load(std::make_shared<const Bundle>(std::move(*decoded)));
+  AssetBundleManifest kept;
+  kept.Add({"kept", "", "e3b0c44298fc1c149afbf4c8996fb924", {}});
+  bundle->KeepManifest(std::move(kept));
+  for (int load = 0; load < 2; ++load) {
+    auto asset = std::dynamic_pointer_cast<ManifestAsset>(
+        bundle->LoadAsset(AssetBundleManifest::kAssetName, BundleAssetType::Manifest));
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->manifest.GetAllAssetBundles(), std::vector<std::string>{"kept"});
+  }
+}
+
 }  // namespace
 }  // namespace kst
