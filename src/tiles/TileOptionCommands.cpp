@@ -74,13 +74,14 @@ void TileChangeBump(GUIControl& gc) {
 void TileChangeGlossyStrength(GUIControl& gc) {
   TileManager* manager = AnyTileManager();
   const auto step = StepOf(gc.OptionsSliderTileGlossMulti, kGlossStrengths);
-  if (!manager || !step || !gc.applicationData()) return;
+  if (!manager || !step) return;
   manager->_Glossiness = kGlossStrengths[*step];
-  // On one line, in the interface's language, like the other sliders' labels (a second line
-  // did not fit the label, so the value never showed).
-  SetLabel(gc.OptionsSliderTileGlossMultiText,
-           gc.applicationData()->Loka("OPTIONS_TILES_GLOSSMULTI", Times(manager->_Glossiness)));
   manager->MatValuesChanged = true;
+  // On one line, in the interface's language, like the other sliders' labels (a second line
+  // did not fit the label, so the value never showed). The strength applies without a label.
+  if (const ApplicationData* data = gc.applicationData())
+    SetLabel(gc.OptionsSliderTileGlossMultiText,
+             data->Loka("OPTIONS_TILES_GLOSSMULTI", Times(manager->_Glossiness)));
 }
 
 void TileChangeGlossiness(GUIControl& gc) {
