@@ -145,24 +145,7 @@ shoot region-sicily-10x "Sizilien" --command LoadTileDemo1@10 --input scroll:0.1
 # The curved view of Sicily at height factor 10: the region opened, the flat camera brought down
 # so that the nearby tiles load their detail, the view bar's switch to the curved view, the sphere
 # camera tilted a little (Up arrow) and brought closer (Page Up).
-settings="ToggleAir=1
-ToggleLights=1
-ToggleDisasters=1
-DropdownCityDisplay=3
-SliderSunRotationSpeed=1
-SliderDate=172
-SliderTimeZone=11
-ToggleCitiesTiles=1
-ToggleDisasterTiles=1
-SliderTileHightMulti=3
-SliderTileBumpMulti=1
-SliderTileGlossMulti=1
-SliderTileGlossPoint=1
-SliderTileLightDir=0
-ToggleTiles=1
-SelectedLanguage=1
-AlternativeSteering=1
-CacheAutoClear=0"
+settings="${region_settings/SliderTileHightMulti=2/SliderTileHightMulti=3}"
 shoot region-curved-sicily-10x "Center/SphereCam/SphereCamera" --command LoadTileDemo1@10 \
   --input scroll:0.03@50-59 --command TileCurvedSwitcher@90 --input key:UpArrow@100-135 \
   --input key:PageUp@140-215 --frames 380

@@ -71,6 +71,13 @@ class CurvedViewClickThrough : public ContentScene<> {
   static float Distance(const RotatingCamera& sphere) {
     return glm::distance(sphere.node()->position(), sphere.RotationPoint);
   }
+  // Moves the sphere camera to `distance` from the point it orbits, along its present line, and
+  // lets it get there.
+  void MoveTo(RotatingCamera& sphere, float distance) {
+    const Vec3 over = sphere.RotationPoint;
+    sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * distance;
+    scene.Step(3);
+  }
   // The camera's height angle over the ground's plane at the point it orbits, in degrees.
   static float Elevation(const RotatingCamera& sphere) {
     const Vec3 away = glm::normalize(sphere.node()->position() - sphere.RotationPoint);
@@ -182,9 +189,7 @@ TEST_F(CurvedViewClickThrough, TheWheelAndPageKeysZoomTheSphereCameraByItsDistan
   RotatingCamera& sphere = SwitchToCurved();
   for (const float start : {0.5f, 5.0f, 40.0f}) {
     SCOPED_TRACE(start);
-    const Vec3 over = sphere.RotationPoint;
-    sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * start;
-    scene.Step(3);
+    MoveTo(sphere, start);
     const float d0 = Distance(sphere);
     ASSERT_NEAR(d0, start, 1e-3f * start);
     Wheel(+1);
@@ -243,9 +248,7 @@ TEST_F(CurvedViewClickThrough, TheOnScreenZoomButtonsZoomTheSphereCameraByItsDis
   RotatingCamera& sphere = SwitchToCurved();
   for (const float start : {0.5f, 5.0f, 40.0f}) {
     SCOPED_TRACE(start);
-    const Vec3 over = sphere.RotationPoint;
-    sphere.TargetPosition = over + glm::normalize(sphere.node()->position() - over) * start;
-    scene.Step(3);
+    MoveTo(sphere, start);
     const float d0 = Distance(sphere);
     ASSERT_NEAR(d0, start, 1e-3f * start);
     ASSERT_TRUE(ui.Hold(kZoomIn, 15));
